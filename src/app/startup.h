@@ -1,0 +1,17 @@
+#pragma once
+
+#include "store/app_settings.h"
+
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class KeyValueStore;
+
+// The stored JSON object under `key`; none when there is no value, it is not JSON, or it is
+// not an object.
+QB_APP_EXPORT QCoro::Task<std::optional<nlohmann::ordered_json>> readStoredObject(KeyValueStore &store, QString key);
+
+// The stored settings, or the defaults when they are absent or malformed.
+QB_APP_EXPORT QCoro::Task<AppSettings> loadSettings(KeyValueStore &store);

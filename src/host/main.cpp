@@ -1,0 +1,31 @@
+// The quillbay_teacher program: a thin entry that hands over to the application library.
+#include "app/app_main.h"
+
+#ifdef Q_OS_WIN
+#include "win32/command_line.h"
+#include "win32/console.h"
+#include "win32/title_bar_glue.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    attachParentConsole();
+    // Qt wants argv[0]; the arguments after it arrive as UTF-8 whatever the code page.
+    std::vector<std::string> arguments = commandLineArgumentsUtf8();
+    arguments.insert(arguments.begin(), modulePathUtf8());
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runTeacherApp(int(arguments.size()), argv.data(), HostHooks{.windowCreated = followWindowsTitleBarTheme});
+}
+#else
+int main(int argc, char **argv)
+{
+    return runTeacherApp(argc, argv);
+}
+#endif

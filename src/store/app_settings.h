@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QObject>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The user's settings; kept as one JSON object in the secure store.
+class QB_APP_EXPORT AppSettings
+{
+    Q_GADGET
+    Q_PROPERTY(bool muted MEMBER muted CONSTANT)
+    Q_PROPERTY(double textScale MEMBER textScale CONSTANT)
+    Q_PROPERTY(bool signOutAfterTest MEMBER signOutAfterTest CONSTANT)
+
+public:
+    static constexpr double minTextScale = 0.85;
+    static constexpr double maxTextScale = 2.0;
+
+    bool muted = false;
+    double textScale = 1.0;
+    bool signOutAfterTest = false;
+
+    // Throws std::invalid_argument when "textScale" is present but not a number; the
+    // caller then keeps the defaults.
+    static AppSettings fromJson(const nlohmann::ordered_json &object);
+    nlohmann::ordered_json toJson() const;
+
+    AppSettings copyWith(std::optional<bool> muted,
+                         std::optional<double> textScale = std::nullopt,
+                         std::optional<bool> signOutAfterTest = std::nullopt) const;
+
+    friend bool operator==(const AppSettings &, const AppSettings &) = default;
+};

@@ -1,0 +1,193 @@
+#include "secure_key_value_store.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+Q_LOGGING_CATEGORY(lcStore, "qb.store")
+
+namespace {
+
+const QString chunkHeadPrefix = QStringLiteral("\u0001qb-chunks:");
+
+struct Outcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorText;
+    QString text;
+
+    bool ok() const { return error == QKeychain::NoError; }
+    bool missing() const { return error == QKeychain::EntryNotFound; }
+};
+
+void logFailure(const QString &key, const char *what, const QString &error)
+{
+    qCWarning(lcStore).noquote() << QStringLiteral("Secure store: ") + key + QLatin1Char(' ') + QLatin1String(what)
+            + QStringLiteral(": ") + error;
+}
+
+QString chunkKey(const QString &key, int index)
+{
+    return key + QLatin1Char('#') + QString::number(index);
+}
+
+template<typename Job>
+QCoro::Task<Outcome> finish(Job &job)
+{
+    job.setAutoDelete(false);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    Outcome outcome{.error = job.error(), .errorText = job.errorString(), .text = {}};
+    if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
+        if (outcome.ok())
+            outcome.text = job.textData();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<Outcome> readEntry(QString service, QString key)
+{
+    QKeychain::ReadPasswordJob job(service);
+    job.setKey(key);
+    co_return co_await finish(job);
+}
+
+QCoro::Task<Outcome> writeEntry(QString service, QString key, QString text)
+{
+    QKeychain::WritePasswordJob job(service);
+    job.setKey(key);
+    job.setTextData(text);
+    co_return co_await finish(job);
+}
+
+QCoro::Task<Outcome> deleteEntry(QString service, QString key)
+{
+    QKeychain::DeletePasswordJob job(service);
+    job.setKey(key);
+    auto outcome = co_await finish(job);
+    if (outcome.missing())
+        outcome = {};
+    co_return outcome;
+}
+
+// The count of chunk entries a head names; 0 for a value kept whole.
+int chunkCountOf(const QString &head)
+{
+    if (!head.startsWith(chunkHeadPrefix))
+        return 0;
+    bool ok = false;
+    const int count = QStringView(head).sliced(chunkHeadPrefix.size()).toInt(&ok);
+    return ok && count > 0 ? count : 0;
+}
+
+// Splits UTF-8 at character boundaries so that every chunk is valid text on its own.
+QStringList splitUtf8(const QString &value, qsizetype maxBytes)
+{
+    const QByteArray bytes = value.toUtf8();
+    QStringList chunks;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = std::min(start + maxBytes, bytes.size());
+        while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        chunks << QString::fromUtf8(bytes.mid(start, end - start));
+        start = end;
+    }
+    return chunks;
+}
+
+} // namespace
+
+class SecureKeyValueStore::WriteTurns : public QObject
+{
+    Q_OBJECT
+
+public:
+    quint64 nextTicket = 0;
+    quint64 serving = 0;
+
+    QCoro::Task<> waitFor(quint64 ticket)
+    {
+        while (serving != ticket)
+            co_await qCoro(this, &WriteTurns::advanced);
+    }
+    void done()
+    {
+        ++serving;
+        Q_EMIT advanced();
+    }
+
+Q_SIGNALS:
+    void advanced();
+};
+
+SecureKeyValueStore::SecureKeyValueStore(QString service)
+    : m_service(std::move(service))
+    , m_turns(std::make_shared<WriteTurns>())
+{
+}
+
+QCoro::Task<std::optional<QString>> SecureKeyValueStore::read(QString key)
+{
+    const Outcome head = co_await readEntry(m_service, key);
+    if (head.missing())
+        co_return std::nullopt;
+    if (!head.ok()) {
+        logFailure(key, "unreadable", head.errorText);
+        co_return std::nullopt;
+    }
+    const int count = chunkCountOf(head.text);
+    if (count == 0)
+        co_return head.text;
+
+    QString whole;
+    for (int index = 1; index <= count; ++index) {
+        const Outcome chunk = co_await readEntry(m_service, chunkKey(key, index));
+        if (!chunk.ok()) {
+            logFailure(key, "unreadable", chunk.errorText);
+            co_return std::nullopt;
+        }
+        whole += chunk.text;
+    }
+    co_return whole;
+}
+
+QCoro::Task<> SecureKeyValueStore::write(QString key, std::optional<QString> value)
+{
+    const auto turns = m_turns;
+    const quint64 ticket = turns->nextTicket++;
+    co_await turns->waitFor(ticket);
+    co_await writeNow(key, value);
+    turns->done();
+}
+
+QCoro::Task<> SecureKeyValueStore::writeNow(QString key, std::optional<QString> value)
+{
+    const Outcome previous = co_await readEntry(m_service, key);
+    const int previousChunks = previous.ok() ? chunkCountOf(previous.text) : 0;
+
+    QStringList chunks;
+    Outcome outcome;
+    if (!value) {
+        outcome = co_await deleteEntry(m_service, key);
+    } else {
+        if (value->toUtf8().size() > chunkBytes)
+            chunks = splitUtf8(*value, chunkBytes);
+        // Chunks first, head last: a reader never meets a head whose chunks are not there yet.
+        for (int index = 1; index <= chunks.size() && outcome.ok(); ++index)
+            outcome = co_await writeEntry(m_service, chunkKey(key, index), chunks[index - 1]);
+        if (outcome.ok()) {
+            const QString head = chunks.isEmpty() ? *value : chunkHeadPrefix + QString::number(chunks.size());
+            outcome = co_await writeEntry(m_service, key, head);
+        }
+    }
+    if (!outcome.ok()) {
+        logFailure(key, "not written", outcome.errorText);
+        co_return;
+    }
+    for (int index = int(chunks.size()) + 1; index <= previousChunks; ++index) {
+        const Outcome stale = co_await deleteEntry(m_service, chunkKey(key, index));
+        if (!stale.ok())
+            logFailure(key, "not written", stale.errorText);
+    }
+}
+
+#include "secure_key_value_store.moc"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "key_value_store.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <memory>
+
+QB_APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcStore)
+
+// KeyValueStore over the operating system's per-user credential store (Windows Credential
+// Manager, the Secret Service on Linux). There is no plaintext fallback.
+//
+// Windows refuses credentials over 2560 bytes, and a session with a long access token is
+// larger, so a long value is kept as a head entry naming the count of chunk entries
+// "<key>#1".."<key>#n"; it is done on every platform so that the same code is exercised here.
+class QB_APP_EXPORT SecureKeyValueStore final : public KeyValueStore
+{
+public:
+    // `service` names the entries' owner in the credential store.
+    explicit SecureKeyValueStore(QString service = QStringLiteral("QuillBay Teacher"));
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, std::optional<QString> value) override;
+
+    // Largest UTF-8 size kept in one entry.
+    static constexpr qsizetype chunkBytes = 2000;
+
+private:
+    class WriteTurns;
+    QCoro::Task<> writeNow(QString key, std::optional<QString> value);
+
+    const QString m_service;
+    // Writes run one at a time in call order, so that the last update wins.
+    std::shared_ptr<WriteTurns> m_turns;
+};
