@@ -24,4 +24,16 @@ public:
     Q_INVOKABLE static QString dateTime(const QDateTime &time);
     Q_INVOKABLE static QString seconds(qint64 milliseconds);
     Q_INVOKABLE static QString initials(const QString &name);
+
+    // A run's status pill: its label, icon and colour.
+    Q_INVOKABLE static QString statusLabel(int status);
+    Q_INVOKABLE static QString statusIcon(int status);
+    Q_INVOKABLE static QColor statusColor(int status);
+
+    // "Gold", "Silver", "Bronze", or empty for none.
+    Q_INVOKABLE static QString badgeLabel(int badge);
+    // The medal's disc colour.
+    Q_INVOKABLE static QColor badgeColor(int badge);
+    // The badge word in a table on white: darker than the disc so that it reads.
+    Q_INVOKABLE static QColor badgeTextColor(int badge);
 };

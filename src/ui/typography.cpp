@@ -87,3 +87,10 @@ QFont Typography::font(double pixelSize, int weight) const
     font.setPixelSize(std::max(1, int(std::lround(pixelSize * m_scale))));
     return font;
 }
+
+QFont Typography::fixed(double pixelSize, int weight)
+{
+    QFont font = Fonts::textFont(weight);
+    font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
+    return font;
+}

@@ -78,6 +78,9 @@ public:
 
     // A font of the family at any size and weight (for the few texts that change them).
     Q_INVOKABLE QFont font(double pixelSize, int weight) const;
+    // A font that keeps its size whatever the text scale: text inside a drawn shape of fixed
+    // size (a medal, an avatar).
+    Q_INVOKABLE static QFont fixed(double pixelSize, int weight);
 
 Q_SIGNALS:
     void scaleChanged();
