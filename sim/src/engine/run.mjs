@@ -8,8 +8,9 @@ export const STATUS = { lobby: 'LOBBY', running: 'RUNNING', finished: 'FINISHED'
 
 // Real timers by default; the seed passes a scheduler that never fires so it can build
 // past runs instantly with a fake clock.
+// Unref'd: a listening server stays up anyway, and a test process may exit.
 export const realScheduler = {
-  set: (fn, ms) => setTimeout(fn, Math.max(0, ms)),
+  set: (fn, ms) => setTimeout(fn, Math.max(0, ms)).unref(),
   clear: (t) => clearTimeout(t),
 };
 export const inertScheduler = { set: () => null, clear: () => {} };

@@ -46,6 +46,7 @@ export class StudentSim {
   }
 
   later(ms, fn) {
+    if (!this.active()) return;
     const t = this.sched.set(() => {
       this.timers.delete(t);
       if (this.active() && !this.run.ended) fn();
