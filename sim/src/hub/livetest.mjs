@@ -65,23 +65,30 @@ export async function flood(run, connections, { count, batch = 50 }) {
   const started = process.hrtime.bigint();
   const of = run.joined.size;
   const questionId = run.question?.id ?? '';
+  const head = `{"type":1,"target":"answered","arguments":[{"questionId":${JSON.stringify(questionId)},"count":`;
+  const tail = `,"of":${of},"serverNow":`;
   let sent = 0;
   while (sent < count) {
-    const n = Math.min(batch, count - sent);
-    let frame = '';
+    // Corking gathers many small frames into one write; one syscall per frame is the
+    // limit otherwise.
+    for (const c of connections) c.ws._socket?.cork();
     const serverNow = run.clock.now();
-    for (let i = 1; i <= n; i++) {
-      frame += `{"type":1,"target":"answered","arguments":[{"questionId":${JSON.stringify(questionId)},` +
-        `"count":${sent + i},"of":${of},"serverNow":${serverNow}}]}${RS}`;
+    for (let group = 0; group < 64 && sent < count; group++) {
+      const n = Math.min(batch, count - sent);
+      let frame = '';
+      for (let i = 1; i <= n; i++) frame += `${head}${sent + i}${tail}${serverNow}}]}${RS}`;
+      sent += n;
+      for (const c of connections) c.sendText(frame);
     }
-    sent += n;
     const waits = [];
     for (const c of connections) {
-      if (!c.sendText(frame)) continue;
       const sock = c.ws._socket;
-      if (c.ws.bufferedAmount > 1 << 22 && sock) waits.push(new Promise((r) => sock.once('drain', r)));
+      if (!sock) continue;
+      sock.uncork();
+      if (c.ws.bufferedAmount > 1 << 22) waits.push(new Promise((r) => sock.once('drain', r)));
     }
     if (waits.length) await Promise.race([Promise.all(waits), new Promise((r) => setTimeout(r, 2000))]);
+    else await new Promise((r) => setImmediate(r)); // let other requests in during a long flood
   }
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
   return { sent, connections: connections.length, ms: Math.round(ms * 10) / 10, perSecond: Math.round(sent / (ms / 1000)) };
