@@ -22,7 +22,9 @@ function describe(world, req, url, body) {
   const key = req.headers.apikey;
   const token = bearerOf(req) ?? url.searchParams.get('access_token');
   const who = token ? authenticate(world, token) : null;
-  const query = Object.fromEntries([...url.searchParams].map(([k, v]) => [k, k === 'access_token' ? '[redacted]' : v]));
+  // The hub's connection token ("id") is a credential too.
+  const secret = url.pathname === HUB_PATH ? ['access_token', 'id'] : ['access_token'];
+  const query = Object.fromEntries([...url.searchParams].map(([k, v]) => [k, secret.includes(k) ? '[redacted]' : v]));
   const entry = {
     kind: 'http',
     method: req.method,

@@ -148,8 +148,11 @@ export class World {
 
   // ---- runs ------------------------------------------------------------------
 
+  // Drawn from the seeded generator so a given seed replays the same runs and students.
   newRunId() {
-    return `ses-${randomBytes(5).toString('hex')}`;
+    let id;
+    do id = `ses-${Math.floor(this.rand() * 2 ** 40).toString(16).padStart(10, '0')}`; while (this.runs.has(id));
+    return id;
   }
 
   // Validates the audience and creates the run; errors carry a code for GraphQL.
