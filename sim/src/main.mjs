@@ -84,6 +84,10 @@ const lines = [
 ];
 process.stdout.write(lines.join('\n') + '\n');
 
+// A simulator that dies mid-test hides the fault it was meant to show: report and go on.
+process.on('uncaughtException', (e) => console.error(`uncaught: ${e.message}`));
+process.on('unhandledRejection', (e) => console.error(`unhandled: ${e?.message ?? e}`));
+
 const stop = async () => {
   await sim.close();
   process.exit(0);

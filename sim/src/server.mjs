@@ -129,7 +129,7 @@ export function createSimServer(options = {}) {
       }
       await route(req, res, url, raw);
     } catch (e) {
-      world.note(`request ${url.pathname} failed: ${e.stack}`);
+      console.error(`${req.method} ${url.pathname} failed: ${e.message}`);
       if (!res.headersSent) sendJson(res, 500, { message: 'Internal simulator error' });
       else res.destroy();
     }

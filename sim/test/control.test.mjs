@@ -189,3 +189,24 @@ test('every answer carries a Date header, also errors and unknown routes', async
     assert.match(r.headers.get('date') ?? '', /GMT$/, path);
   }
 });
+
+test('the control API refuses bad input clearly', async () => {
+  const post = async (path, body) => {
+    const r = await fetch(`${sim.base}/__control${path}`, { method: 'POST', body });
+    return [r.status, (await r.json()).error];
+  };
+  const cases = [
+    ['/options', '{"tokenLifetimeSeconds":', 400, /^malformed JSON/],
+    ['/options', '{"nope": 1}', 400, /^unknown option nope$/],
+    ['/options', '{"students": "yes"}', 400, /^students must be a boolean$/],
+    ['/runs/ses-none/join', '{}', 404, /^no run ses-none$/],
+    ['/runs', '{"testId": "lt-none"}', 400, /^unknown testId$/],
+    ['/nothing', '{}', 404, /^no control route/],
+  ];
+  for (const [path, body, status, error] of cases) {
+    const [s, e] = await post(path, body);
+    assert.equal(s, status, path);
+    assert.match(e, error, path);
+  }
+  assert.equal((await fetch(`${sim.base}/`)).status, 200);
+});

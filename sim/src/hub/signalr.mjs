@@ -71,7 +71,7 @@ export class SignalRHub {
     this.log = log ?? (() => {});
     this.pending = new Map(); // connection token -> { connectionId, userId, at }
     this.connections = new Map();
-    this.wss = new WebSocketServer({ noServer: true, perMessageDeflate: false });
+    this.wss = new WebSocketServer({ noServer: true, perMessageDeflate: false, maxPayload: 1 << 20 });
     this.wss.on('headers', (headers) => headers.push(`Date: ${world.clock.httpDate()}`));
     this.ticker = setInterval(() => this.tick(), 50);
     this.ticker.unref();
@@ -184,8 +184,13 @@ export class SignalRHub {
   dispatch(conn, msg) {
     if (!msg || typeof msg !== 'object') return;
     if (msg.type === 7) return conn.ws.close(1000);
-    if (msg.type !== 1 && msg.type !== 4) return; // pings and stream items need no answer
-    this.invocation(conn, msg).catch(() => {});
+    if (msg.type === 4) {
+      // No hub method streams; answer so a streaming caller does not wait forever.
+      return conn.send({ type: 3, invocationId: msg.invocationId,
+        error: `The client attempted to invoke the non-streaming '${msg.target}' method with a streaming invocation.` });
+    }
+    if (msg.type !== 1) return; // pings need no answer; other types are not used
+    this.invocation(conn, msg).catch((e) => console.error(`hub invocation failed: ${e.message}`));
   }
 
   async invocation(conn, msg) {
@@ -212,7 +217,7 @@ export class SignalRHub {
     } catch (e) {
       const base = `An unexpected error occurred invoking '${method.name}' on the server.`;
       if (e instanceof HubError) return reply({ error: `${base} HubException: ${e.message}` });
-      this.world.note(`hub ${method.name} failed: ${e.stack}`);
+      console.error(`hub ${method.name} failed: ${e.message}`);
       reply({ error: base });
     }
   }
