@@ -20,7 +20,7 @@ const INVITE = 'mutation TeacherInviteLiveTestAgain($sessionId: String!) {\n  Qu
 
 test('auto mode runs a whole test with simulated students; the result matches the finale', async () => {
   const s = await signIn(sim.base);
-  const auto = { autoReveal: true, autoNext: true, revealSeconds: 5, autoStartSeconds: 100 };
+  const auto = { autoReveal: true, autoNext: true, revealSeconds: 5, autoStartSeconds: 50 };
   // Connected before the start so that hosting follows the start at once.
   const conn = new signalR.HubConnectionBuilder()
     .withUrl(`${sim.base}/hubs/study/livetest`, { accessTokenFactory: () => s.access_token })

@@ -62,6 +62,7 @@ export function liveTestMethods(world) {
 // sockets take them, several messages per WebSocket frame, waiting for the kernel
 // buffer to drain rather than piling up memory.
 export async function flood(run, connections, { count, batch = 50 }) {
+  if (connections.length === 0) return { sent: 0, connections: 0, ms: 0, perSecond: 0 };
   const started = process.hrtime.bigint();
   const of = run.joined.size;
   const questionId = run.question?.id ?? '';
