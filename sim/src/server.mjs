@@ -147,12 +147,13 @@ export function createSimServer(options = {}) {
     const entry = log.add(describe(world, req, url));
     entry.upgrade = true;
     const fault = faults.take('GET', url.pathname, null);
-    if (fault) {
-      entry.fault = true;
-      if (fault.hang) return;
-      if (fault.status !== null) return hub.refuseUpgrade(socket, fault.status, 'Injected failure');
-    }
-    hub.upgrade(req, socket, head, url);
+    if (!fault) return hub.upgrade(req, socket, head, url);
+    entry.fault = true;
+    if (fault.hang) return;
+    setTimeout(() => {
+      if (fault.status !== null) hub.refuseUpgrade(socket, fault.status, 'Injected failure');
+      else hub.upgrade(req, socket, head, url);
+    }, fault.delayMs);
   });
 
   // Keep-alive sockets would hold close() open for seconds in tests.

@@ -145,6 +145,25 @@ test('a dropped socket makes the official client reconnect; a Close message deci
   assert.equal(seen.at(-1), 'closed: Server returned an error on close: Run over');
 });
 
+test('failed reconnect attempts (refused negotiation, refused upgrade) are retried by the client', async () => {
+  await control(sim.base, '/reset', {});
+  const run = await newRun();
+  const { conn } = await hostConnection(ASHA, { reconnect: [0, 20, 20, 20, 20] });
+  const seen = [];
+  conn.onreconnected(() => seen.push('reconnected'));
+  conn.onclose(() => seen.push('closed'));
+  await conn.invoke('Host', run.id);
+  await control(sim.base, '/faults', { path: '/hubs/study/livetest', method: 'POST', status: 503, body: 'busy' });
+  await control(sim.base, '/faults', { path: '/hubs/study/livetest', method: 'GET', status: 502 });
+  await control(sim.base, '/hub/drop', { sessionId: run.id });
+  await until(() => seen.length > 0);
+  assert.deepEqual(seen, ['reconnected']);
+  const attempts = (await control(sim.base, '/requests?path=/hubs/study/livetest')).filter((e) => e.fault);
+  assert.deepEqual(attempts.map((e) => [e.method, e.status ?? 'upgrade']), [['POST', 503], ['GET', 'upgrade']]);
+  assert.equal((await conn.invoke('Host', run.id)).status, 'LOBBY');
+  await conn.stop();
+});
+
 test('negotiate and upgrade refuse a missing token; the official client reports 401', async () => {
   const r = await fetch(`${sim.base}/hubs/study/livetest/negotiate?negotiateVersion=1`, { method: 'POST' });
   assert.equal(r.status, 401);
