@@ -7,18 +7,18 @@ export class Faults {
     this.hung = new Set(); // responses held open by "hang", ended on reset
   }
 
-  add(spec) {
-    if (typeof spec.path !== 'string' || !spec.path.startsWith('/')) throw new Error('path must start with /');
+  add(want) {
+    if (typeof want.path !== 'string' || !want.path.startsWith('/')) throw new Error('path must start with /');
     const f = {
-      path: spec.path,
-      method: spec.method ? String(spec.method).toUpperCase() : null,
-      operationName: spec.operationName ?? null,
-      remaining: Number.isInteger(spec.count) && spec.count > 0 ? spec.count : 1,
-      status: Number.isInteger(spec.status) ? spec.status : null,
-      body: spec.body ?? null,
-      contentType: spec.contentType ?? null,
-      delayMs: Number(spec.delayMs) > 0 ? Number(spec.delayMs) : 0,
-      hang: !!spec.hang,
+      path: want.path,
+      method: want.method ? String(want.method).toUpperCase() : null,
+      operationName: want.operationName ?? null,
+      remaining: Number.isInteger(want.count) && want.count > 0 ? want.count : 1,
+      status: Number.isInteger(want.status) ? want.status : null,
+      body: want.body ?? null,
+      contentType: want.contentType ?? null,
+      delayMs: Number(want.delayMs) > 0 ? Number(want.delayMs) : 0,
+      hang: !!want.hang,
     };
     if (f.status === null && !f.hang && !f.delayMs) throw new Error('give status, delayMs or hang');
     this.list.push(f);

@@ -180,7 +180,7 @@ export class World {
     const useAuto = settings && (settings.autoReveal || settings.autoNext || settings.autoStartSeconds > 0);
     const run = new Run({
       id: how.id ?? this.newRunId(),
-      test: how.test ?? test,
+      test,
       companyId,
       host: user,
       invited: invited.map((s) => ({ id: s.id, name: s.name })),
@@ -233,7 +233,7 @@ export class World {
       const clock = Object.assign(new SimClock(), { now: () => Math.round(t) });
       const run = this.createRun(host, test.companyId, {
         testId: p.testId, batchIds: p.batches, courseIds: p.courses, wholeCourse: p.wholeCourse,
-      }, { id: `ses-seed-${String(i + 1).padStart(2, '0')}`, clock, scheduler: inertScheduler, test: { ...test, questions: test.questions } });
+      }, { id: `ses-seed-${String(i + 1).padStart(2, '0')}`, clock, scheduler: inertScheduler });
       // Seeded runs always play at full length, whatever the current time scale.
       run.timeScale = 1;
       this.attachStudents(run, inertScheduler);
