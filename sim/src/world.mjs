@@ -160,21 +160,22 @@ export class World {
     const test = this.tests.get(testId);
     if (!test || test.companyId !== companyId) throw codeError('Live test not found.', 'NOT_FOUND');
     let invited, batchNames = [];
+    // Repeated ids in the request count once.
+    const unique = (list) => [...new Map(list.map((s) => [s.id, s])).values()];
     if (wholeCourse) {
-      const courses = courseIds?.length ? courseIds : test.courseIds;
+      const courses = courseIds?.length ? [...new Set(courseIds)] : test.courseIds;
       const foreign = courses.find((c) => !test.courseIds.includes(c));
       if (foreign) throw codeError(`Course ${foreign} does not take this test.`, 'VALIDATION');
-      invited = courses.flatMap((c) => this.byCourse.get(c) ?? []);
+      invited = unique(courses.flatMap((c) => this.byCourse.get(c) ?? []));
     } else {
-      const ids = batchIds ?? [];
+      const ids = [...new Set(batchIds ?? [])];
       if (ids.length === 0) throw codeError('Pick at least one batch.', 'VALIDATION');
       const batches = ids.map((id) => this.batches.get(id));
       if (batches.some((b) => !b || !test.courseIds.includes(b.courseId))) {
         throw codeError('A chosen batch does not take this test.', 'VALIDATION');
       }
       batchNames = batches.map((b) => b.name);
-      const seen = new Set();
-      invited = batches.flatMap((b) => this.byBatch.get(b.id) ?? []).filter((s) => !seen.has(s.id) && seen.add(s.id));
+      invited = unique(batches.flatMap((b) => this.byBatch.get(b.id) ?? []));
     }
     const settings = auto ? normaliseAuto(auto) : null;
     const useAuto = settings && (settings.autoReveal || settings.autoNext || settings.autoStartSeconds > 0);

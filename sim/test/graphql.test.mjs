@@ -41,7 +41,9 @@ const START_CASES = [
   ['batches with auto', { batchIds: ['b-phy-we'], auto: AUTO }, 8, ['Weekend Droppers']],
   ['whole course, chosen courses, with auto', { wholeCourse: true, courseIds: ['crs-phy'], auto: AUTO }, 33, []],
   ['whole course, no course list, with auto', { wholeCourse: true, auto: AUTO }, 33, []],
+  ['a batch named twice counts once', { batchIds: ['b-phy-we', 'b-phy-we'] }, 8, ['Weekend Droppers']],
 ];
+
 
 let sim;
 before(async () => {
