@@ -7,6 +7,7 @@ Dialog {
     id: dialog
 
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 28
     topPadding: 24
