@@ -27,6 +27,7 @@ Item {
             QbIcon { anchors.centerIn: parent; name: pane.icon; size: 44; color: Qb.brand }
         }
         QbText {
+            objectName: "empty.title"
             Layout.fillWidth: true
             role: Qb.text.headlineSmall
             text: pane.title
