@@ -26,7 +26,7 @@ SignalrTestServer::SignalrTestServer(QObject *parent)
     : QObject(parent)
     , m_webSockets(QStringLiteral("test hub"), QWebSocketServer::NonSecureMode)
 {
-    negotiate = [this](const HttpRequest &) { return accept(int(negotiations.size())); };
+    negotiate = [this](const HttpRequest &) { return accept(int(negotiations.size()) - 1); };
     connect(&m_tcp, &QTcpServer::newConnection, this, &SignalrTestServer::onTcpConnection);
     connect(&m_webSockets, &QWebSocketServer::newConnection, this, &SignalrTestServer::onWebSocket);
     m_tcp.listen(QHostAddress::LocalHost);

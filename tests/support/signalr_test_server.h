@@ -45,7 +45,7 @@ public:
     QUrl hubUrl() const;
 
     // The answer to a negotiate request; none leaves it unanswered. By default every request
-    // gets a fresh connection ("conn-N" named, "token-N" to open).
+    // gets a fresh connection ("conn-N" named, "token-N" to open; N counts from 0).
     std::function<std::optional<HttpAnswer>(const HttpRequest &)> negotiate;
     static HttpAnswer accept(int n);
 
