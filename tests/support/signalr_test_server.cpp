@@ -67,7 +67,7 @@ void SignalrTestServer::onRequestBytes(QTcpSocket *socket)
     if (headEnd < 0)
         return;
     const QByteArray head = peeked.left(headEnd);
-    if (head.toLower().contains("upgrade: websocket")) {
+    if (head.toLower().contains("upgrade: websocket") && !refuseSockets) {
         socket->disconnect(this);
         m_webSockets.handleConnection(socket);
         return;
@@ -96,6 +96,8 @@ void SignalrTestServer::answerHttp(QTcpSocket *socket, const QByteArray &head)
         answer = negotiate(request);
         if (!answer)
             return;
+    } else if (refuseSockets) {
+        answer = HttpAnswer{.status = 401, .reason = "Unauthorized", .body = {}};
     } else {
         answer = HttpAnswer{.status = 404, .reason = "Not Found", .body = {}};
     }

@@ -49,6 +49,8 @@ public:
     std::function<std::optional<HttpAnswer>(const HttpRequest &)> negotiate;
     static HttpAnswer accept(int n);
 
+    // Answers WebSocket upgrades with 401 instead of accepting them.
+    bool refuseSockets = false;
     // The handshake answer without its separator; empty sends none.
     QByteArray handshakeAnswer = "{}";
     // Called for every invocation that waits for a completion; return the completion's fields

@@ -93,7 +93,7 @@ QByteArray text(const Json &json)
     return QByteArray::fromStdString(json.dump());
 }
 
-enum class Failure { ErrorAnswer, Unauthorized, NotFound, NoAnswer, HandshakeRefused, NoServer };
+enum class Failure { ErrorAnswer, Unauthorized, NotFound, NoAnswer, SocketRefused, HandshakeRefused, NoServer };
 
 } // namespace
 
@@ -239,6 +239,9 @@ private Q_SLOTS:
                              << "Failed to complete negotiation with the server: Error: Not Found: Status code '404'";
         QTest::newRow("no answer") << Failure::NoAnswer
                                    << "Failed to complete negotiation with the server: TimeoutError: A timeout occurred.";
+        QTest::newRow("socket refused") << Failure::SocketRefused
+                                        << "WebSocket failed to connect: "
+                                           "QWebSocketPrivate::processHandshake: Unhandled http status code: 401 (Unauthorized).";
         QTest::newRow("handshake refused") << Failure::HandshakeRefused
                                            << "Server returned handshake error: Requested protocol 'json' is not available.";
         QTest::newRow("nobody listening") << Failure::NoServer << QString();
@@ -269,7 +272,9 @@ private Q_SLOTS:
         };
         if (failure == Failure::HandshakeRefused)
             hub.server.handshakeAnswer = R"({"error":"Requested protocol 'json' is not available."})";
+        hub.server.refuseSockets = failure == Failure::SocketRefused;
 
+        const LogCapture log;
         const auto started = hub.start();
         QVERIFY(started->done);
         QVERIFY(started->failedWith<HubConnectionError>());
@@ -280,6 +285,8 @@ private Q_SLOTS:
         QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
         QCOMPARE(hub.closed->size(), 0);
         QCOMPARE(hub.reconnecting->size(), 0);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("tok-")), qPrintable(line));
     }
 
     void followsANegotiateRedirect()

@@ -49,6 +49,7 @@ HubConnection::HubConnection(HubConnectionOptions options, QNetworkAccessManager
 HubConnection::~HubConnection()
 {
     ++m_run;
+    m_runScope.reset();
     releaseSocket();
     m_starting.fail(HubConnectionError(stoppedText));
     failPending(canceledText);
@@ -74,8 +75,14 @@ QCoro::Task<> HubConnection::start()
     m_state = State::Connecting;
     m_starting = Outcome<>();
     const Outcome<> started = m_starting;
-    runStart(++m_run);
+    runStart(beginRun());
     co_await started;
+}
+
+quint64 HubConnection::beginRun()
+{
+    m_runScope = std::make_unique<QObject>();
+    return ++m_run;
 }
 
 // The attempt runs apart from start() so that stop() can fail start() at once, even while
@@ -117,7 +124,7 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
         throw HubConnectionError(QStringLiteral("Failed to complete negotiation with the server: no network."));
 
     const NegotiatedConnection negotiated =
-        co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout);
+        co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout, m_runScope.get());
     if (!stillWanted())
         throw HubConnectionError(stoppedText);
 
@@ -163,13 +170,13 @@ QCoro::Task<> HubConnection::stop()
         co_return;
     }
     case State::Connecting:
-        ++m_run;
+        beginRun();
         releaseSocket();
         m_state = State::Disconnected;
         m_starting.fail(HubConnectionError(stoppedText));
         co_return;
     case State::Reconnecting:
-        ++m_run;
+        beginRun();
         m_retryTimer.stop();
         m_retryWait.succeed();
         qCInfo(lcHub) << "Hub: stopped while reconnecting";
@@ -179,7 +186,7 @@ QCoro::Task<> HubConnection::stop()
         break;
     }
 
-    ++m_run;
+    beginRun();
     m_state = State::Disconnecting;
     const QPointer socket = m_socket;
     failPending(canceledText);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,6 +91,7 @@ private:
     QCoro::Task<> connectOnce(quint64 run);
     QCoro::Task<> reconnect(quint64 run, QString error);
     Outcome<> retryDelay(std::chrono::milliseconds delay);
+    quint64 beginRun();
 
     void onMessage(const HubProtocol::Invocation &invocation);
     void onMessage(const HubProtocol::Completion &completion);
@@ -109,6 +111,8 @@ private:
     QString m_connectionId;
     // Bumped by start() and stop(): attempts and reconnect loops of an older run give up.
     quint64 m_run = 0;
+    // Replaced with the run: its end aborts the run's requests in flight.
+    std::unique_ptr<QObject> m_runScope;
     QPointer<HubSocket> m_socket;
     QHash<QString, std::vector<Handler>> m_handlers;
     std::unordered_map<std::string, Outcome<nlohmann::ordered_json>> m_pending;

@@ -2,23 +2,40 @@
 
 #include "hub_errors.h"
 #include "negotiation.h"
+#include "outcome.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-#include <memory>
+#include <QPointer>
 
 namespace {
 
 // The official clients give up after as many; a loop between two servers must end somewhere.
 constexpr int maxRedirects = 100;
 
-struct LaterDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+// The manager deletes its replies when it goes, so ours may vanish while we wait.
+struct ReplyHolder {
+    QPointer<QNetworkReply> reply;
+    ~ReplyHolder()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
 };
-using ReplyPtr = std::unique_ptr<QNetworkReply, LaterDeleter>;
+
+// Ends when the reply finishes or is deleted, whichever comes first.
+Outcome<> endOf(QNetworkReply *reply)
+{
+    Outcome<> ended;
+    if (reply->isFinished()) {
+        ended.succeed();
+        return ended;
+    }
+    QObject::connect(reply, &QNetworkReply::finished, [ended]() mutable { ended.succeed(); });
+    QObject::connect(reply, &QObject::destroyed, [ended]() mutable { ended.succeed(); });
+    return ended;
+}
 
 QString failure(const QString &reason)
 {
@@ -60,14 +77,18 @@ QByteArray bodyOf(QNetworkReply &reply)
 } // namespace
 
 QCoro::Task<NegotiatedConnection> negotiate(QNetworkAccessManager &network, QUrl hub, QString accessToken,
-                                            std::chrono::milliseconds timeout)
+                                            std::chrono::milliseconds timeout, const QObject *scope)
 {
     for (int redirects = 0; redirects <= maxRedirects; ++redirects) {
         const QNetworkRequest request = negotiateRequest(hub, accessToken, timeout);
-        const ReplyPtr reply(network.post(request, QByteArray()));
-        co_await reply.get();
+        const ReplyHolder holder{network.post(request, QByteArray())};
+        if (scope)
+            QObject::connect(scope, &QObject::destroyed, holder.reply, &QNetworkReply::abort);
+        co_await endOf(holder.reply);
+        if (!holder.reply)
+            throw HubConnectionError(failure(QStringLiteral("the network went away.")));
 
-        const QByteArray body = bodyOf(*reply);
+        const QByteArray body = bodyOf(*holder.reply);
         auto answer = Negotiation::parseAnswer(std::string_view(body.constData(), std::size_t(body.size())),
                                                request.url());
         if (auto *refused = std::get_if<Negotiation::Refused>(&answer))
