@@ -3,6 +3,7 @@
 #include "signalr_test_server.h"
 #include "task_result.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -343,12 +344,15 @@ private Q_SLOTS:
 
     void closesOnceWhenTheDelaysAreUsedUp()
     {
-        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays.assign(8, 1ms); });
+        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 20ms, 20ms, 20ms, 20ms, 20ms, 20ms, 200ms}; });
         QVERIFY(hub.start()->value);
         hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(unavailable()); };
 
+        QElapsedTimer sinceDrop;
+        sinceDrop.start();
         hub.server.dropSocket();
         QTRY_COMPARE(hub.closed->size(), 1);
+        QVERIFY2(sinceDrop.elapsed() >= 320, QByteArray::number(sinceDrop.elapsed()));
         QTest::qWait(100);
         QCOMPARE(hub.closed->size(), 1);
         QCOMPARE(hub.server.negotiations.size(), 1 + 8);

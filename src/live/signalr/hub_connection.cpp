@@ -60,7 +60,10 @@ HubConnection::~HubConnection()
 
 void HubConnection::on(const QString &method, Handler handler)
 {
-    m_handlers[handlerKey(method)].push_back(std::move(handler));
+    Handlers &handlers = m_handlers[handlerKey(method)];
+    auto more = handlers ? std::make_shared<std::vector<Handler>>(*handlers) : std::make_shared<std::vector<Handler>>();
+    more->push_back(std::move(handler));
+    handlers = std::move(more);
 }
 
 void HubConnection::off(const QString &method)
@@ -265,15 +268,13 @@ QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
 void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
 {
     const QString target = QString::fromStdString(invocation.target);
-    const auto found = m_handlers.constFind(handlerKey(target));
-    if (found == m_handlers.cend() || found->empty()) {
+    const Handlers handlers = m_handlers.value(handlerKey(target));
+    if (!handlers) {
         qCInfo(lcHub) << "Hub: no handler for" << target;
         return;
     }
-    // A copy: a handler may add or remove handlers, or delete this connection.
-    const std::vector<Handler> handlers = *found;
     const QPointer self(this);
-    for (const Handler &handler : handlers) {
+    for (const Handler &handler : *handlers) {
         try {
             handler(invocation.arguments);
         } catch (const std::exception &e) {

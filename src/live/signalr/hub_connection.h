@@ -114,7 +114,10 @@ private:
     // Replaced with the run: its end aborts the run's requests in flight.
     std::unique_ptr<QObject> m_runScope;
     QPointer<HubSocket> m_socket;
-    QHash<QString, std::vector<Handler>> m_handlers;
+    // Replaced, never changed in place: a dispatch keeps the list it started with even when a
+    // handler adds or removes handlers.
+    using Handlers = std::shared_ptr<const std::vector<Handler>>;
+    QHash<QString, Handlers> m_handlers;
     std::unordered_map<std::string, Outcome<nlohmann::ordered_json>> m_pending;
     quint64 m_nextInvocationId = 0;
     Outcome<> m_starting;
