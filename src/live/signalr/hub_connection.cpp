@@ -97,13 +97,13 @@ QCoro::Task<> HubConnection::runStart(quint64 run)
         co_await connectOnce(run);
     } catch (...) {
         if (self && m_run == run) {
-            qCInfo(lcHub) << "Hub: start failed:" << describe(std::current_exception());
+            qCInfo(lcHub).noquote() << "Hub: start failed:" << describe(std::current_exception());
             m_state = State::Disconnected;
             m_starting.fail(std::current_exception());
         }
         co_return;
     }
-    qCInfo(lcHub) << "Hub: connected";
+    qCInfo(lcHub).noquote() << "Hub: connected as" << m_connectionId;
     m_state = State::Connected;
     m_starting.succeed();
 }
@@ -182,7 +182,7 @@ QCoro::Task<> HubConnection::stop()
         beginRun();
         m_retryTimer.stop();
         m_retryWait.succeed();
-        qCInfo(lcHub) << "Hub: stopped while reconnecting";
+        qCInfo(lcHub).noquote() << "Hub: stopped while reconnecting";
         finishClose(QString());
         co_return;
     case State::Connected:
@@ -203,31 +203,35 @@ QCoro::Task<> HubConnection::stop()
 
 QCoro::Task<Json> HubConnection::invoke(QString method, Json arguments)
 {
+    checkCanSend(arguments);
+    std::string id = std::to_string(m_nextInvocationId++);
     Outcome<Json> completion;
-    const std::string id = sendRecord(method, std::move(arguments), /*expectCompletion=*/true);
     m_pending.emplace(id, completion);
+    sendInvocation(method, std::move(arguments), std::move(id));
     co_return co_await completion;
 }
 
 void HubConnection::send(const QString &method, Json arguments)
 {
-    sendRecord(method, std::move(arguments), /*expectCompletion=*/false);
+    checkCanSend(arguments);
+    sendInvocation(method, std::move(arguments), std::nullopt);
 }
 
-std::string HubConnection::sendRecord(const QString &method, Json arguments, bool expectCompletion)
+void HubConnection::checkCanSend(const Json &arguments) const
 {
     if (m_state != State::Connected || !m_socket || !m_socket->isOpen())
         throw HubConnectionError(notConnectedText);
     if (!arguments.is_array())
         throw std::invalid_argument("hub arguments must be a JSON array");
+}
 
+void HubConnection::sendInvocation(const QString &method, Json arguments, std::optional<std::string> invocationId)
+{
     HubProtocol::Invocation invocation;
     invocation.target = method.toStdString();
+    invocation.invocationId = std::move(invocationId);
     invocation.arguments = std::move(arguments);
-    if (expectCompletion)
-        invocation.invocationId = std::to_string(m_nextInvocationId++);
     m_socket->send(HubProtocol::invocationRecord(invocation));
-    return invocation.invocationId.value_or(std::string());
 }
 
 Outcome<> HubConnection::retryDelay(std::chrono::milliseconds delay)
@@ -253,15 +257,15 @@ QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
             if (!self || m_run != run)
                 co_return;
             error = describe(std::current_exception());
-            qCInfo(lcHub) << "Hub: reconnect attempt" << attempt << "failed:" << error;
+            qCInfo(lcHub).noquote() << "Hub: reconnect attempt" << attempt << "failed:" << error;
             continue;
         }
-        qCInfo(lcHub) << "Hub: reconnected after" << attempt << "attempt(s)";
+        qCInfo(lcHub).noquote() << "Hub: reconnected after" << attempt << "attempt(s)";
         m_state = State::Connected;
         Q_EMIT reconnected(m_connectionId);
         co_return;
     }
-    qCInfo(lcHub) << "Hub: reconnecting gave up after" << attempt << "attempt(s)";
+    qCInfo(lcHub).noquote() << "Hub: reconnecting gave up after" << attempt << "attempt(s)";
     finishClose(error);
 }
 
@@ -270,7 +274,7 @@ void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
     const QString target = QString::fromStdString(invocation.target);
     const Handlers handlers = m_handlers.value(handlerKey(target));
     if (!handlers) {
-        qCInfo(lcHub) << "Hub: no handler for" << target;
+        qCInfo(lcHub).noquote() << "Hub: no handler for" << target;
         return;
     }
     const QPointer self(this);
@@ -278,7 +282,7 @@ void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
         try {
             handler(invocation.arguments);
         } catch (const std::exception &e) {
-            qCWarning(lcHub) << "Hub: handler of" << target << "threw:" << e.what();
+            qCWarning(lcHub).noquote() << "Hub: handler of" << target << "threw:" << e.what();
         }
         if (!self)
             return;
@@ -289,7 +293,7 @@ void HubConnection::onMessage(const HubProtocol::Completion &completion)
 {
     const auto found = m_pending.find(completion.invocationId);
     if (found == m_pending.end()) {
-        qCInfo(lcHub) << "Hub: completion for an unknown invocation ignored";
+        qCInfo(lcHub).noquote() << "Hub: completion for an unknown invocation ignored";
         return;
     }
     Outcome<Json> outcome = std::move(found->second);
@@ -307,7 +311,7 @@ void HubConnection::onMessage(const HubProtocol::Close &close)
     const QString error = close.error
         ? QStringLiteral("Server returned an error on close: ") + QString::fromStdString(*close.error)
         : QString();
-    qCInfo(lcHub) << "Hub: server closed the connection, reconnect allowed:" << close.allowReconnect;
+    qCInfo(lcHub).noquote() << "Hub: server closed the connection, reconnect allowed:" << close.allowReconnect;
     connectionLost(error, close.allowReconnect);
 }
 
@@ -322,7 +326,7 @@ void HubConnection::onMessage(const HubProtocol::Unsupported &message)
 
 void HubConnection::onMessage(const HubProtocol::Malformed &message)
 {
-    qCWarning(lcHub) << "Hub: unreadable message ignored:" << message.reason.c_str();
+    qCWarning(lcHub).noquote() << "Hub: unreadable message ignored:" << message.reason.c_str();
 }
 
 void HubConnection::connectionLost(const QString &error, bool mayReconnect)
@@ -334,7 +338,7 @@ void HubConnection::connectionLost(const QString &error, bool mayReconnect)
         finishClose(error);
         return;
     }
-    qCInfo(lcHub) << "Hub: connection lost, reconnecting:" << error;
+    qCInfo(lcHub).noquote() << "Hub: connection lost, reconnecting:" << error;
     m_state = State::Reconnecting;
     const quint64 run = m_run;
     const QPointer self(this);
@@ -351,7 +355,7 @@ void HubConnection::finishClose(const QString &error)
     m_state = State::Disconnected;
     for (Outcome<> &stopping : std::exchange(m_stopping, {}))
         stopping.succeed();
-    qCInfo(lcHub) << "Hub: closed" << error;
+    qCInfo(lcHub).noquote() << (error.isEmpty() ? QStringLiteral("Hub: closed") : QStringLiteral("Hub: closed: ") + error);
     Q_EMIT closed(error);
 }
 

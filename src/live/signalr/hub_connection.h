@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,7 +104,8 @@ private:
     void finishClose(const QString &error);
     void failPending(const QString &error);
     void releaseSocket();
-    std::string sendRecord(const QString &method, nlohmann::ordered_json arguments, bool expectCompletion);
+    void checkCanSend(const nlohmann::ordered_json &arguments) const;
+    void sendInvocation(const QString &method, nlohmann::ordered_json arguments, std::optional<std::string> invocationId);
 
     const HubConnectionOptions m_options;
     const QPointer<QNetworkAccessManager> m_network;
