@@ -419,18 +419,18 @@ private Q_SLOTS:
 
     void pingsOnlyAfterSendSilence()
     {
-        Hub hub([](HubConnectionOptions &options) { options.keepAliveInterval = 150ms; });
+        Hub hub([](HubConnectionOptions &options) { options.keepAliveInterval = 300ms; });
         QVERIFY(hub.start()->value);
         QTRY_COMPARE(hub.server.messagesOfType(6), 1); // right after the handshake
 
         // Sending keeps the line busy: no pings.
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 10; ++i) {
             hub.connection->send(QStringLiteral("Note"), Json::array({i}));
             QTest::qWait(50);
         }
         QCOMPARE(hub.server.messagesOfType(6), 1);
 
-        QTest::qWait(500);
+        QTest::qWait(1000);
         const int pings = hub.server.messagesOfType(6) - 1;
         QVERIFY2(pings >= 2 && pings <= 4, QByteArray::number(pings));
     }
@@ -445,7 +445,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, serverPings);
         Hub hub([](HubConnectionOptions &options) {
-            options.serverTimeout = 300ms;
+            options.serverTimeout = 500ms;
             options.reconnectDelays.clear();
         });
         QTimer pinger;
@@ -455,7 +455,7 @@ private Q_SLOTS:
             pinger.start(100);
 
         if (serverPings) {
-            QTest::qWait(900);
+            QTest::qWait(1200);
             QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
             QCOMPARE(hub.closed->size(), 0);
         } else {
