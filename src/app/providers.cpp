@@ -1,5 +1,7 @@
 #include "providers.h"
 
+#include "app/router.h"
+#include "sound/audio_sound_board.h"
 #include "store/key_value_store.h"
 #include "store/settings_controller.h"
 
@@ -33,6 +35,23 @@ SettingsController *Providers::settingsProvider()
     if (!m_settings)
         m_settings = new SettingsController(m_initialSettings, *m_store, this);
     return m_settings;
+}
+
+Router *Providers::routerProvider()
+{
+    if (!m_router)
+        m_router = new Router(/*signedIn=*/false, this);
+    return m_router;
+}
+
+SoundBoard *Providers::soundsProvider()
+{
+    if (!m_sounds) {
+        // Mute is read at every cue, never cached.
+        auto isMuted = [settings = QPointer(settingsProvider())] { return !settings || settings->muted(); };
+        m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
+    }
+    return m_sounds;
 }
 
 void Providers::attachTo(QQmlEngine &engine)

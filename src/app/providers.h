@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/app_config.h"
+#include "app/router.h"
+#include "sound/sound_board.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
 
@@ -11,6 +13,8 @@
 #include <memory>
 
 class KeyValueStore;
+
+
 class QNetworkAccessManager;
 class QQmlEngine;
 class QJSEngine;
@@ -29,6 +33,8 @@ class QB_APP_EXPORT Providers : public QObject
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
     Q_PROPERTY(SettingsController *settings READ settingsProvider CONSTANT)
+    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
+    Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
 
 public:
     Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
@@ -39,6 +45,8 @@ public:
     KeyValueStore &keyValueStoreProvider() { return *m_store; }
     const AppSettings &initialSettingsProvider() const { return m_initialSettings; }
     SettingsController *settingsProvider();
+    Router *routerProvider();
+    SoundBoard *soundsProvider();
 
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
@@ -50,4 +58,6 @@ private:
     const AppSettings m_initialSettings;
     QPointer<QNetworkAccessManager> m_http;
     QPointer<SettingsController> m_settings;
+    QPointer<Router> m_router;
+    QPointer<SoundBoard> m_sounds;
 };
