@@ -6,6 +6,8 @@
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
 #include "auth/auth_api.h"
+#include "live/run_controllers.h"
+#include "live/signalr_host_hub.h"
 #include "store/key_value_store.h"
 #include "store/settings_controller.h"
 
@@ -202,6 +204,24 @@ QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
 {
     const auto result = co_await liveTestApiProvider().result(std::move(sessionId));
     co_return QVariant::fromValue(result);
+}
+
+HostHubFactory Providers::hostHubFactoryProvider()
+{
+    // Reads the config and the session holder at each call, as a run screen opens.
+    return [this, http = QPointer(&httpClientProvider())]() -> std::shared_ptr<LiveTestHostHub> {
+        return std::make_shared<SignalrHostHub>(m_config.liveTestHubUri(), tokenSource(), *http);
+    };
+}
+
+RunControllers *Providers::runProvider()
+{
+    if (!m_runs) {
+        m_runs = new RunControllers(
+            hostHubFactoryProvider(),
+            [this](QString sessionId) { return liveTestApiProvider().inviteAgain(std::move(sessionId)); }, this);
+    }
+    return m_runs;
 }
 
 void Providers::attachTo(QQmlEngine &engine)

@@ -7,6 +7,7 @@
 #include "app/data_entry.h"
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
+#include "live/live_test_host_hub.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
 
@@ -23,6 +24,7 @@ class GraphqlClient;
 class KeyValueStore;
 class LiveTestApi;
 class QNetworkAccessManager;
+class RunControllers;
 class QQmlEngine;
 class QJSEngine;
 
@@ -84,6 +86,11 @@ public:
     DataFamily *batchesProvider(); // per test id: LiveTestBatch
     DataFamily *resultProvider();  // per session id: a LiveTestResult
 
+    // Makes a new, unconnected hub object for one run at each call.
+    HostHubFactory hostHubFactoryProvider();
+    // One RunController per live run, held by the views that show it.
+    RunControllers *runProvider();
+
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
     static Providers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -105,6 +112,7 @@ private:
     QPointer<QNetworkAccessManager> m_http;
     QPointer<SettingsController> m_settings;
     QPointer<Router> m_router;
+    QPointer<RunControllers> m_runs;
     QPointer<SoundBoard> m_sounds;
     std::unique_ptr<AuthApi> m_authApi;
     std::unique_ptr<GraphqlClient> m_graphql;

@@ -3,6 +3,9 @@
 #include "api/failures.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <climits>
 #include <QTimer>
 
 namespace {
@@ -125,9 +128,9 @@ void RunController::sendAgain()
 {
     const QPointer<RunController> alive(this);
     act([alive, invite = m_inviteAgain, sessionId = m_args.sessionId](LiveTestHostHub &) -> QCoro::Task<> {
-        const int invited = co_await invite(sessionId);
+        const qint64 invited = co_await invite(sessionId);
         if (alive)
-            alive->publish(alive->m_state.copyWith({.invitedAgain = invited}));
+            alive->publish(alive->m_state.copyWith({.invitedAgain = int(std::clamp<qint64>(invited, 0, INT_MAX))}));
     });
 }
 

@@ -22,7 +22,7 @@ class QB_APP_EXPORT RunController : public QObject
 
 public:
     // Invites the students who have not joined again; gives how many were invited.
-    using InviteAgain = std::function<QCoro::Task<int>(QString sessionId)>;
+    using InviteAgain = std::function<QCoro::Task<qint64>(QString sessionId)>;
 
     // Creates the hub and schedules `connect` right after construction.
     RunController(RunArgs args, const HostHubFactory &hubFactory, InviteAgain inviteAgain, QObject *parent = nullptr);

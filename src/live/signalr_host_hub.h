@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/graphql_client.h"
 #include "live_test_host_hub.h"
 #include "signalr/hub_connection_options.h"
 
@@ -20,9 +21,6 @@ class QB_APP_EXPORT SignalrHostHub final : public QObject, public LiveTestHostHu
     Q_OBJECT
 
 public:
-    // The current access token, or none when nobody is signed in.
-    using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
-
     // `options.url` and `options.accessTokenFactory` are set here; the rest (delays,
     // time-outs) is taken as given. `network` must outlive the hub.
     SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network,

@@ -20,7 +20,10 @@ class TestRunController : public QObject
     std::unique_ptr<RunController> makeController()
     {
         auto factory = [this] { return std::static_pointer_cast<LiveTestHostHub>(hub); };
-        auto invite = [this](QString) -> QCoro::Task<int> { co_return ++invitesSent > 0 ? 4 : 0; };
+        auto invite = [this](QString) -> QCoro::Task<qint64> {
+            ++invitesSent;
+            co_return 4;
+        };
         return std::make_unique<RunController>(RunArgs{.sessionId = QStringLiteral("s1"), .title = QStringLiteral("Quiz"),
                                                        .questionCount = 5, .invited = 9},
                                                factory, invite);
@@ -124,6 +127,7 @@ private Q_SLOTS:
         auto controller = joinedController();
         controller->sendAgain();
         QTRY_COMPARE(controller->state().invitedAgain, std::optional(4));
+        QCOMPARE(invitesSent, 1);
         QVERIFY(!controller->state().busy);
     }
 

@@ -1,0 +1,34 @@
+#include "run_controllers.h"
+
+RunControllers::RunControllers(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent)
+    : QObject(parent)
+    , m_hubFactory(std::move(hubFactory))
+    , m_inviteAgain(std::move(inviteAgain))
+{
+}
+
+RunController *RunControllers::acquire(const RunArgs &args)
+{
+    Held &held = m_held[args.sessionId];
+    if (!held.controller)
+        held.controller = new RunController(args, m_hubFactory, m_inviteAgain, this);
+    ++held.users;
+    return held.controller;
+}
+
+void RunControllers::release(const QString &sessionId)
+{
+    const auto found = m_held.find(sessionId);
+    if (found == m_held.end())
+        return;
+    if (--found->users > 0)
+        return;
+    // Deleting disconnects its hub; work still in flight publishes nothing.
+    delete found->controller;
+    m_held.erase(found);
+}
+
+RunController *RunControllers::find(const QString &sessionId) const
+{
+    return m_held.value(sessionId).controller;
+}

@@ -1,0 +1,218 @@
+#include "app/providers.h"
+#include "auth/session_controller.h"
+#include "await_task.h"
+#include "live/run_controllers.h"
+#include "live/run_handle.h"
+#include "live/signalr_host_hub.h"
+#include "memory_key_value_store.h"
+#include "simulator_process.h"
+
+#include <QNetworkAccessManager>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString asha = QStringLiteral("asha.verma@quillbay.test");
+const QString password = QStringLiteral("quillbay-demo");
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
+
+// Connection events seen on a hub, in order.
+struct ConnectionLog {
+    QList<bool> online;
+    void listen(HostEventChannel &channel, QObject *context)
+    {
+        QObject::connect(&channel, &HostEventChannel::delivered, context, [this](const HostEvent &event) {
+            if (const auto *connection = std::get_if<ConnectionEvent>(&event))
+                online << connection->online;
+        });
+    }
+};
+
+} // namespace
+
+// The live engine against the simulator's hub: real negotiate, WebSocket, JSON protocol,
+// reconnects and refusals.
+class TestLiveHubE2e : public QObject
+{
+    Q_OBJECT
+
+    SimulatorProcess sim;
+    std::unique_ptr<Providers> providers;
+    QNetworkAccessManager network;
+
+    QString startRun(const QString &email = asha)
+    {
+        const Json run = sim.control(QStringLiteral("runs"),
+                                     Json{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
+        return text(run.at("id"));
+    }
+
+    // A hub of our own with short reconnect delays, signed in as Asha.
+    std::shared_ptr<SignalrHostHub> quickHub(std::vector<std::chrono::milliseconds> delays)
+    {
+        HubConnectionOptions options;
+        options.reconnectDelays = std::move(delays);
+        options.keepAliveInterval = 500ms;
+        QPointer<SessionController> session = providers->sessionProvider();
+        auto token = [session]() -> QCoro::Task<std::optional<QString>> { co_return co_await session->validToken(); };
+        return std::make_shared<SignalrHostHub>(providers->configProvider().liveTestHubUri(), token, network, options);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(sim.start({QStringLiteral("--no-students")}), qPrintable(sim.errorText()));
+    }
+
+    void init()
+    {
+        sim.control(QStringLiteral("reset"), Json::object());
+        const AppConfig config{.backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(),
+                               .authApiKey = SimulatorProcess::defaultAuthKey()};
+        providers = std::make_unique<Providers>(
+            config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
+        try {
+            awaitTask(providers->sessionProvider()->signIn(asha, password));
+        } catch (const std::exception &failure) {
+            QFAIL(failure.what());
+        }
+        QVERIFY(providers->sessionProvider()->signedIn());
+    }
+
+    void cleanup() { providers.reset(); }
+
+    void hostsARunFromLobbyToResults()
+    {
+        const QString sessionId = startRun();
+        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunController *run = handle.controller();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
+        QCOMPARE(run->state().title, QStringLiteral("Kinematics Quick Check"));
+        QVERIFY(run->state().total > 0);
+
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), Json{{"count", 5}});
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, 5, 5000);
+
+        run->next();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Question, 5000);
+        QCOMPARE(run->state().question->index, 0);
+        QCOMPARE(run->state().answered.of, 5);
+
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/answer"), Json{{"count", 3}});
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().answered.count, 3, 5000);
+
+        run->lock();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Locked, 5000);
+        run->reveal();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Revealed, 5000);
+        QCOMPARE(run->state().reveal->correctCount + run->state().reveal->wrongCount, 3);
+
+        run->finish();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Finished, 5000);
+        QVERIFY(run->state().finished);
+        QCOMPARE(run->state().finished->leaderboard.size(), 5);
+        QVERIFY(!run->state().busy);
+        QVERIFY(!run->state().error);
+    }
+
+    void anotherTeachersRunShowsTheHubsReason()
+    {
+        const QString karansRun = startRun(QStringLiteral("karan.shah@quillbay.test"));
+        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = karansRun, .title = {}, .questionCount = 0, .invited = 0});
+        RunController *run = handle.controller();
+        QTRY_VERIFY_WITH_TIMEOUT(run->state().error.has_value(), 10000);
+        QCOMPARE(*run->state().error, QStringLiteral("Only the teacher who started this live test can host it."));
+        QCOMPARE(run->state().phase, RunPhase::Connecting);
+        QVERIFY(!run->state().online);
+    }
+
+    void droppedSocketComesBackWithAFreshSnapshot()
+    {
+        const QString sessionId = startRun();
+        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunController *run = handle.controller();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
+
+        // While the panel is away, students join; the rejoin must bring them.
+        const QString joinPath = QStringLiteral("runs/") + sessionId + QStringLiteral("/join");
+        QList<bool> online;
+        connect(run, &RunController::stateChanged, this, [&] {
+            if (online.isEmpty() || online.last() != run->state().online)
+                online << run->state().online;
+        });
+        sim.control(QStringLiteral("faults"),
+                    Json{{"path", "/hubs/study/livetest"}, {"method", "POST"}, {"count", 1}, {"delayMs", 300}});
+        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+        QTRY_VERIFY_WITH_TIMEOUT(online.contains(false), 5000);
+        sim.control(joinPath, Json{{"count", 4}});
+        QTRY_COMPARE_WITH_TIMEOUT(online, (QList<bool>{false, true}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, 4, 5000);
+        QCOMPARE(run->state().phase, RunPhase::Lobby);
+    }
+
+    void givingUpAfterEightAttemptsSaysOfflineOnce()
+    {
+        const QString sessionId = startRun();
+        auto hub = quickHub(std::vector<std::chrono::milliseconds>(8, 20ms));
+        ConnectionLog log;
+        log.listen(hub->events(), this);
+        awaitTask(hub->host(sessionId));
+
+        // Every reconnect attempt is refused at negotiation.
+        sim.control(QStringLiteral("faults"),
+                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 20}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+        QTRY_COMPARE_WITH_TIMEOUT(log.online.size(), 2, 10000);
+        QTest::qWait(300);
+        QCOMPARE(log.online, (QList<bool>{false, false})); // reconnecting, then closed: once each
+        const Json requests = sim.control(QStringLiteral("requests?path=/hubs/study/livetest/negotiate"));
+        QCOMPARE(int(requests.size()), 1 + 8);
+        awaitTask(hub->disconnect());
+    }
+
+    void disconnectWhileReconnectingIsSilent()
+    {
+        const QString sessionId = startRun();
+        auto hub = quickHub({0ms, 5000ms});
+        ConnectionLog log;
+        log.listen(hub->events(), this);
+        awaitTask(hub->host(sessionId));
+
+        sim.control(QStringLiteral("faults"),
+                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 5}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+        QTRY_COMPARE_WITH_TIMEOUT(log.online, QList<bool>{false}, 5000);
+        awaitTask(hub->disconnect());
+        QTest::qWait(300);
+        QCOMPARE(log.online, QList<bool>{false});
+    }
+
+    void commandWhileReconnectingReplacesTheConnection()
+    {
+        const QString sessionId = startRun();
+        auto hub = quickHub({0ms, 60000ms});
+        awaitTask(hub->host(sessionId));
+
+        sim.control(QStringLiteral("faults"),
+                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+        QTest::qWait(300); // the first retry has failed; the next one is a minute away
+
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), Json{{"count", 2}});
+        awaitTask(hub->showQuestion(sessionId, 0));
+        const Json run = sim.control(QStringLiteral("runs/") + sessionId);
+        QCOMPARE(run.at("questionIndex").get<int>(), 0);
+        QCOMPARE(text(run.at("status")), QStringLiteral("RUNNING"));
+        awaitTask(hub->disconnect());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLiveHubE2e)
+#include "test_live_hub_e2e.moc"
