@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "auth/auth_session.h"
+
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 
@@ -23,5 +25,17 @@ QCoro::Task<AppSettings> loadSettings(KeyValueStore &store)
         co_return AppSettings::fromJson(*object);
     } catch (const std::exception &) {
         co_return AppSettings{};
+    }
+}
+
+QCoro::Task<std::optional<AuthSession>> loadSession(KeyValueStore &store)
+{
+    const auto object = co_await readStoredObject(store, StoreKeys::session());
+    if (!object)
+        co_return std::nullopt;
+    try {
+        co_return AuthSession::fromJson(*object);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
     }
 }
