@@ -2,7 +2,7 @@
 # the local platform simulator so that a fresh checkout runs end to end.
 set(QB_BACKEND_URL "http://127.0.0.1:4780" CACHE STRING "Platform back end origin (GraphQL, report, live-test hub)")
 set(QB_AUTH_URL "http://127.0.0.1:4780" CACHE STRING "Auth service base address")
-set(QB_AUTH_KEY "sb_publishable_quillbay_local_simulator_key_00" CACHE STRING "Auth service publishable client key")
+set(QB_AUTH_KEY "sb_publishable_QuillBaySimulatorDemoKey4780abc" CACHE STRING "Auth service publishable client key")
 
 # Anything but HTTPS would send passwords and tokens in the clear; loopback is the one
 # exception, for the simulator and tests.

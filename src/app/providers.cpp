@@ -3,7 +3,9 @@
 #include "api/graphql_client.h"
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
+#include "app/router.h"
 #include "auth/auth_api.h"
+#include "sound/audio_sound_board.h"
 #include "store/key_value_store.h"
 #include "store/settings_controller.h"
 
@@ -179,6 +181,28 @@ QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
 {
     const auto result = co_await liveTestApiProvider().result(std::move(sessionId));
     co_return QVariant::fromValue(result);
+}
+
+Router *Providers::routerProvider()
+{
+    if (!m_router) {
+        SessionController *session = sessionProvider();
+        m_router = new Router(session->signedIn(), this);
+        // Navigation follows the session: sign-in leads home, sign-out to the login view.
+        connect(session, &SessionController::valueChanged, m_router.data(),
+                [router = m_router.data(), session] { router->setSignedIn(session->signedIn()); });
+    }
+    return m_router;
+}
+
+SoundBoard *Providers::soundsProvider()
+{
+    if (!m_sounds) {
+        // Mute is read at every cue, never cached.
+        auto isMuted = [settings = QPointer(settingsProvider())] { return !settings || settings->muted(); };
+        m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
+    }
+    return m_sounds;
 }
 
 void Providers::attachTo(QQmlEngine &engine)

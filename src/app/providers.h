@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app/app_config.h"
 #include "api/graphql_client.h"
+#include "app/app_config.h"
 #include "app/data_entry.h"
+#include "app/router.h"
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
+#include "sound/sound_board.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
 
@@ -28,7 +30,7 @@ class QJSEngine;
 struct StartValues {
     std::shared_ptr<KeyValueStore> store;
     AppSettings settings;
-    std::optional<AuthSession> session;
+    std::optional<AuthSession> session = std::nullopt; // none: signed out
 };
 
 // How long the HTTP clients wait; the program's values unless a test sets shorter ones.
@@ -51,6 +53,8 @@ class QB_APP_EXPORT Providers : public QObject
     Q_PROPERTY(DataEntry *companies READ companiesProvider CONSTANT)
     Q_PROPERTY(DataFamily *batches READ batchesProvider CONSTANT)
     Q_PROPERTY(DataFamily *results READ resultProvider CONSTANT)
+    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
+    Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
 
 public:
     Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
@@ -63,6 +67,8 @@ public:
     const AppSettings &initialSettingsProvider() const { return m_initialSettings; }
     const std::optional<AuthSession> &initialSessionProvider() const { return m_initialSession; }
     SettingsController *settingsProvider();
+    Router *routerProvider();
+    SoundBoard *soundsProvider();
 
     AuthApi &authApiProvider();
     GraphqlClient &graphqlProvider();
@@ -107,4 +113,6 @@ private:
     QPointer<DataEntry> m_companies;
     QPointer<DataFamily> m_batches;
     QPointer<DataFamily> m_results;
+    QPointer<Router> m_router;
+    QPointer<SoundBoard> m_sounds;
 };

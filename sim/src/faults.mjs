@@ -1,0 +1,73 @@
+// Injected failures: the next N requests matching a path (and optionally a method or a
+// GraphQL operation name) are delayed, answered with a chosen status and body, or never
+// answered at all.
+export class Faults {
+  constructor() {
+    this.list = [];
+    this.hung = new Set(); // responses held open by "hang", ended on reset
+  }
+
+  add(want) {
+    if (typeof want.path !== 'string' || !want.path.startsWith('/')) throw new Error('path must start with /');
+    const f = {
+      path: want.path,
+      method: want.method ? String(want.method).toUpperCase() : null,
+      operationName: want.operationName ?? null,
+      remaining: Number.isInteger(want.count) && want.count > 0 ? want.count : 1,
+      status: Number.isInteger(want.status) ? want.status : null,
+      body: want.body ?? null,
+      contentType: want.contentType ?? null,
+      delayMs: Number(want.delayMs) > 0 ? Number(want.delayMs) : 0,
+      hang: !!want.hang,
+    };
+    if (f.status === null && !f.hang && !f.delayMs) throw new Error('give status, delayMs or hang');
+    this.list.push(f);
+    return f;
+  }
+
+  clear() {
+    this.list = [];
+    for (const res of this.hung) res.socket?.destroy();
+    this.hung.clear();
+  }
+
+  take(method, path, operationName) {
+    const f = this.list.find((x) => path.startsWith(x.path) && (!x.method || x.method === method) &&
+      (!x.operationName || x.operationName === operationName));
+    if (!f) return null;
+    if (--f.remaining <= 0) this.list.splice(this.list.indexOf(f), 1);
+    return f;
+  }
+}
+
+// A bounded log of what the simulator received, without secrets: tests read it to
+// check what the panel sent (for example the start mutation's variables).
+const SECRET_KEYS = new Set(['password', 'refresh_token', 'access_token']);
+
+export function redact(value) {
+  if (Array.isArray(value)) return value.map(redact);
+  if (value && typeof value === 'object') {
+    return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, SECRET_KEYS.has(k) ? '[redacted]' : redact(v)]));
+  }
+  return value;
+}
+
+export class RequestLog {
+  constructor(limit = 5000) {
+    this.limit = limit;
+    this.clear();
+  }
+  clear() {
+    this.entries = [];
+    this.seq = 0;
+  }
+  add(entry) {
+    const e = { seq: ++this.seq, at: new Date().toISOString(), ...entry };
+    this.entries.push(e);
+    if (this.entries.length > this.limit) this.entries.shift();
+    return e;
+  }
+  query({ since = 0, path, kind } = {}) {
+    return this.entries.filter((e) => e.seq > since && (!path || e.path?.startsWith(path)) && (!kind || e.kind === kind));
+  }
+}

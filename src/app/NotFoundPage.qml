@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// A location that matches no page.
+Rectangle {
+    id: page
+
+    property routePage route
+
+    color: Qb.page
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 18
+        EmptyPane {
+            Layout.preferredWidth: 560
+            icon: "explore_off"
+            title: L10n.notFoundTitle
+            hint: page.route.location
+        }
+        FilledButton {
+            objectName: "notFound.home"
+            Layout.alignment: Qt.AlignHCenter
+            text: L10n.goHome
+            icon.name: "home"
+            onClicked: App.router.go(Routes.home)
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+// One page of the navigation stack: what the router matched and what the page is given.
+struct QB_APP_EXPORT RoutePage {
+    Q_GADGET
+    QML_VALUE_TYPE(routePage)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString location MEMBER location CONSTANT)
+    Q_PROPERTY(QString source MEMBER source CONSTANT)
+    Q_PROPERTY(QVariantMap params MEMBER params CONSTANT)
+    Q_PROPERTY(QVariantMap query MEMBER query CONSTANT)
+    Q_PROPERTY(QVariant value MEMBER value CONSTANT)
+
+public:
+    QString name;        // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
+    QString location;    // as navigated to
+    QString source;      // the page's QML file inside the module
+    QVariantMap params;  // path parameters, decoded
+    QVariantMap query;   // query parameters, decoded
+    QVariant value;      // the record handed along, only when of the page's type; else invalid
+
+    bool isLogin() const;
+};
+
+struct QB_APP_EXPORT Route {
+    QString pattern;   // "/start/:testId"
+    QString name;
+    QString source;
+    QByteArray valueType; // the record type a page accepts, empty for none
+    // The value a page gets when the navigation carried none of its type.
+    std::function<QVariant(const QVariantMap &params)> fallbackValue;
+};
+
+namespace RouteTable {
+QB_APP_EXPORT const QList<Route> &routes();
+// The page for `location` with `value` handed along; the not-found page when nothing matches.
+QB_APP_EXPORT RoutePage match(const QString &location, const QVariant &value = {});
+QB_APP_EXPORT RoutePage match(const QList<Route> &routes, const QString &location, const QVariant &value = {});
+} // namespace RouteTable

@@ -1,0 +1,82 @@
+#include "router.h"
+
+#include "routes.h"
+
+Router::Router(bool signedIn, QObject *parent)
+    : QObject(parent)
+    , m_signedIn(signedIn)
+{
+    const RoutePage first = RouteTable::match(Routes::home());
+    m_stack = {redirectOf(first).value_or(first)};
+}
+
+std::optional<RoutePage> Router::redirectOf(const RoutePage &page) const
+{
+    if (m_signedIn && page.isLogin())
+        return RouteTable::match(Routes::home());
+    if (!m_signedIn && !page.isLogin())
+        return RouteTable::match(Routes::login());
+    return std::nullopt;
+}
+
+void Router::setSignedIn(bool signedIn)
+{
+    if (signedIn == m_signedIn)
+        return;
+    m_signedIn = signedIn;
+    Q_EMIT signedInChanged();
+    if (const auto moved = redirectOf(current()))
+        reset(*moved);
+}
+
+void Router::go(const QString &location)
+{
+    navigate(Change::Reset, location, {});
+}
+
+void Router::push(const QString &location, const QVariant &value)
+{
+    navigate(Change::Push, location, value);
+}
+
+void Router::replace(const QString &location, const QVariant &value)
+{
+    navigate(Change::Replace, location, value);
+}
+
+void Router::back()
+{
+    if (!canGoBack())
+        return;
+    m_stack.removeLast();
+    Q_EMIT navigated(Change::Pop, current());
+}
+
+void Router::navigate(Change change, const QString &location, const QVariant &value)
+{
+    const RoutePage page = RouteTable::match(location, value);
+    if (const auto moved = redirectOf(page)) {
+        reset(*moved);
+        return;
+    }
+    switch (change) {
+    case Change::Reset:
+        reset(page);
+        return;
+    case Change::Push:
+        m_stack.append(page);
+        break;
+    case Change::Replace:
+        m_stack.last() = page;
+        break;
+    case Change::Pop:
+        Q_UNREACHABLE();
+    }
+    Q_EMIT navigated(change, page);
+}
+
+void Router::reset(const RoutePage &page)
+{
+    m_stack = {page};
+    Q_EMIT navigated(Change::Reset, page);
+}

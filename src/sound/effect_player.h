@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sound_player.h"
+
+#include <QSoundEffect>
+
+// A player over QSoundEffect: the decoded sound stays loaded for the next cue.
+class EffectPlayer final : public SoundPlayer
+{
+public:
+    explicit EffectPlayer(const QString &playerId);
+
+    void stop() override;
+    void play(const QUrl &asset) override;
+
+private:
+    QSoundEffect m_effect;
+};

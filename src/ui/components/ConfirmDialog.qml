@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// Asks yes or no: "Keep going" (no) and the confirm action (yes), in red when `danger`.
+// Any other way of closing it is no.
+QbDialog {
+    id: dialog
+
+    objectName: "confirm"
+    property string body
+    property string confirmLabel
+    property bool danger: false
+    property bool answer: false
+    signal answered(bool yes)
+
+    width: Math.min(560, parent ? parent.width - 64 : 560)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    contentItem: QbText {
+        objectName: "confirm.body"
+        role: Qb.text.bodyLarge
+        text: dialog.body
+        color: Qb.inkMuted
+        wrapMode: Text.Wrap
+    }
+    footer: RowLayout {
+        spacing: 12
+        Item { Layout.fillWidth: true }
+        OutlinedButton {
+            objectName: "confirm.no"
+            text: L10n.keepGoing
+            onClicked: dialog.close()
+        }
+        FilledButton {
+            objectName: "confirm.yes"
+            text: dialog.confirmLabel
+            fill: dialog.danger ? Qb.danger : Qb.brand
+            onClicked: {
+                dialog.answer = true
+                dialog.close()
+            }
+        }
+        Item { implicitWidth: 16 }
+    }
+
+    onClosed: answered(answer)
+}

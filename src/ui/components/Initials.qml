@@ -1,0 +1,26 @@
+import QtQuick
+import QuillBay.Teacher
+
+// A round avatar with the name's initials in `color` on a light tint of it.
+Rectangle {
+    id: avatar
+
+    property string name
+    property real size: 40
+    property color tone: Qb.brand
+
+    implicitWidth: size
+    implicitHeight: size
+    radius: size / 2
+    color: Qb.tint(tone, 0.16)
+
+    Text {
+        anchors.centerIn: parent
+        text: Format.initials(avatar.name)
+        font: Qb.text.fixed(avatar.size * 0.4, 700)
+        color: avatar.tone
+    }
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: name
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QuillBay.Teacher
+
+CheckBox {
+    id: control
+
+    font: Qb.text.bodyLarge.font
+    implicitHeight: Math.max(48, implicitContentHeight)
+
+    indicator: Rectangle {
+        x: control.leftPadding
+        y: (control.height - height) / 2
+        implicitWidth: 24
+        implicitHeight: 24
+        radius: 6
+        color: control.checked ? Qb.brand : "white"
+        border.color: control.checked ? Qb.brand : control.visualFocus ? Qb.brand : Qb.inkFaint
+        border.width: 2
+        QbIcon {
+            anchors.centerIn: parent
+            visible: control.checked
+            name: "check"
+            size: 20
+            color: "white"
+        }
+    }
+    contentItem: Text {
+        leftPadding: control.indicator.width + 12
+        text: control.text
+        font: control.font
+        color: Qb.ink
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+    }
+}

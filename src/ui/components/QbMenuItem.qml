@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import QuillBay.Teacher
+
+MenuItem {
+    id: item
+
+    property color ink: Qb.ink
+
+    implicitHeight: 52
+    font: Qb.text.titleMedium.font
+    contentItem: Text {
+        leftPadding: 12
+        text: item.text
+        font: item.font
+        color: item.ink
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: 10
+        color: item.highlighted ? Qb.tint(Qb.brand, 0.08) : "transparent"
+    }
+}

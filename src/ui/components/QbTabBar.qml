@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+import QuillBay.Teacher
+
+// Tabs over a `line` divider; add QbTabButton items.
+TabBar {
+    id: bar
+
+    background: Rectangle {
+        color: "transparent"
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Qb.line
+        }
+    }
+}

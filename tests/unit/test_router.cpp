@@ -1,0 +1,151 @@
+#include "app/router.h"
+#include "app/routes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// Stands in for the record type that the batch picker accepts.
+struct LiveTestCard {
+    QString id;
+};
+Q_DECLARE_METATYPE(LiveTestCard)
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void builders_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start") << Routes::start(QStringLiteral("t-1")) << "/start/t-1";
+        QTest::newRow("run with a slash") << Routes::run(QStringLiteral("a/b")) << "/run/a%2Fb";
+        QTest::newRow("result with a space") << Routes::result(QStringLiteral("a b")) << "/results/a%20b";
+        QTest::newRow("show") << Routes::show(QStringLiteral("s9")) << "/results/s9/show";
+        QTest::newRow("kept marks") << Routes::start(QStringLiteral("x-_.!~*'()")) << "/start/x-_.!~*'()";
+        QTest::newRow("non-ASCII") << Routes::run(QStringLiteral("é")) << "/run/%C3%A9";
+    }
+    void builders()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, expected);
+        QCOMPARE(location, expected);
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("login") << "/login" << "LoginScreen" << "" << "";
+        QTest::newRow("home") << "/" << "HomeScreen" << "" << "";
+        QTest::newRow("encoded slash is one parameter")
+            << Routes::run(QStringLiteral("a/b c")) << "RunScreen" << "sessionId" << "a/b c";
+        QTest::newRow("start") << Routes::start(QStringLiteral("t/1")) << "BatchPickerScreen" << "testId" << "t/1";
+        QTest::newRow("result") << Routes::result(QStringLiteral("s1")) << "ResultScreen" << "sessionId" << "s1";
+        QTest::newRow("show") << Routes::show(QStringLiteral("s%1")) << "PastResultsShowScreen" << "sessionId" << "s%1";
+        QTest::newRow("unknown") << "/nowhere" << "NotFound" << "" << "";
+        QTest::newRow("too deep") << "/results/a/b/c" << "NotFound" << "" << "";
+    }
+    void matching()
+    {
+        QFETCH(QString, location);
+        const RoutePage matched = RouteTable::match(location);
+        QFETCH(QString, page);
+        QCOMPARE(matched.name, page);
+        QFETCH(QString, param);
+        QFETCH(QString, value);
+        if (!param.isEmpty())
+            QCOMPARE(matched.params.value(param).toString(), value);
+    }
+
+    void query()
+    {
+        QCOMPARE(RouteTable::match(Routes::pastResults()).query.value(QStringLiteral("tab")).toString(),
+                 QStringLiteral("past"));
+        QCOMPARE(RouteTable::match(Routes::pastResults()).name, QStringLiteral("HomeScreen"));
+    }
+
+    void handedValueOnlyOfThePageType()
+    {
+        const QVariant card = QVariant::fromValue(LiveTestCard{QStringLiteral("t1")});
+        QVERIFY(RouteTable::match(Routes::start(QStringLiteral("t1")), card).value.isValid());
+        QVERIFY(!RouteTable::match(Routes::start(QStringLiteral("t1")), QStringLiteral("a text")).value.isValid());
+        QVERIFY(!RouteTable::match(Routes::result(QStringLiteral("s1")), card).value.isValid());
+    }
+
+    void redirect_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("signed out, home") << false << "/" << "LoginScreen";
+        QTest::newRow("signed out, run") << false << "/run/s1" << "LoginScreen";
+        QTest::newRow("signed out, unknown") << false << "/nowhere" << "LoginScreen";
+        QTest::newRow("signed out, login") << false << "/login" << "LoginScreen";
+        QTest::newRow("signed in, login") << true << "/login" << "HomeScreen";
+        QTest::newRow("signed in, result") << true << "/results/s1" << "ResultScreen";
+        QTest::newRow("signed in, unknown") << true << "/nowhere" << "NotFound";
+    }
+    void redirect()
+    {
+        QFETCH(bool, signedIn);
+        Router router(signedIn);
+        QFETCH(QString, location);
+        router.push(location);
+        QFETCH(QString, page);
+        QCOMPARE(router.current().name, page);
+    }
+
+    void firstPageFollowsTheSession()
+    {
+        QCOMPARE(Router(false).current().name, QStringLiteral("LoginScreen"));
+        QCOMPARE(Router(true).current().name, QStringLiteral("HomeScreen"));
+    }
+
+    void signingInAndOutResetsTheStack()
+    {
+        Router router(false);
+        QSignalSpy navigated(&router, &Router::navigated);
+        router.setSignedIn(true);
+        QCOMPARE(router.current().name, QStringLiteral("HomeScreen"));
+        QCOMPARE(router.current().query.value(QStringLiteral("tab")), QVariant());
+        router.push(Routes::result(QStringLiteral("s1")));
+        router.push(Routes::show(QStringLiteral("s1")));
+        QCOMPARE(router.depth(), 3);
+
+        navigated.clear();
+        router.setSignedIn(true); // a token refresh: no change, no navigation
+        QCOMPARE(navigated.count(), 0);
+
+        router.setSignedIn(false);
+        QCOMPARE(router.depth(), 1);
+        QCOMPARE(router.current().name, QStringLiteral("LoginScreen"));
+        QCOMPARE(navigated.count(), 1);
+        QCOMPARE(navigated.at(0).at(0).value<Router::Change>(), Router::Change::Reset);
+    }
+
+    void pushReplaceBackGo()
+    {
+        Router router(true);
+        router.push(Routes::start(QStringLiteral("t1")));
+        router.replace(Routes::run(QStringLiteral("s1")));
+        QCOMPARE(router.depth(), 2);
+        QCOMPARE(router.current().name, QStringLiteral("RunScreen"));
+        QVERIFY(router.canGoBack());
+        router.back();
+        QCOMPARE(router.current().name, QStringLiteral("HomeScreen"));
+        QVERIFY(!router.canGoBack());
+        router.back(); // nothing below home
+        QCOMPARE(router.depth(), 1);
+        router.push(Routes::result(QStringLiteral("s1")));
+        router.go(Routes::pastResults());
+        QCOMPARE(router.depth(), 1);
+        QCOMPARE(router.current().location, Routes::pastResults());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouter)
+#include "test_router.moc"

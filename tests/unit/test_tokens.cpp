@@ -1,0 +1,88 @@
+#include "ui/fonts.h"
+#include "ui/qb.h"
+
+#include <QFontInfo>
+#include <QTest>
+
+class TestTokens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void options_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("first") << 0 << "A" << Tokens::brand;
+        QTest::newRow("second") << 1 << "B" << Tokens::sky;
+        QTest::newRow("sixth") << 5 << "F" << Tokens::coral;
+        QTest::newRow("seventh reuses the first colour") << 6 << "G" << Tokens::brand;
+        QTest::newRow("eighth") << 7 << "H" << Tokens::sky;
+        QTest::newRow("27th does not wrap its letter") << 26 << "[" << QRgb(0xFFE29B1E);
+    }
+    void options()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, letter);
+        QFETCH(QRgb, color);
+        QCOMPARE(Qb::optionLetter(index), letter);
+        QCOMPARE(Qb::optionColor(index).rgba(), color);
+    }
+
+    void shadowIsTwoSoftNavyLayers()
+    {
+        const auto shadows = Qb::shadows();
+        QCOMPARE(shadows.size(), 2);
+        QCOMPARE(shadows[0].color.rgb(), QColor::fromRgba(Tokens::navy).rgb());
+        QVERIFY(qAbs(shadows[0].color.alphaF() - 0.042f) < 1e-4f);
+        QCOMPARE(shadows[0].dy, 10.0);
+        QCOMPARE(shadows[0].blur, 24.0);
+        QVERIFY(qAbs(shadows[1].color.alphaF() - 0.018f) < 1e-4f);
+        QCOMPARE(shadows[1].dy, 1.0);
+        QCOMPARE(shadows[1].blur, 4.0);
+    }
+
+    void textRolesUseTheBundledFamily_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("display large") << int(Typography::Role::DisplayLarge) << 64 << 800;
+        QTest::newRow("body medium") << int(Typography::Role::BodyMedium) << 16 << 400;
+        QTest::newRow("body small") << int(Typography::Role::BodySmall) << 14 << 500;
+        QTest::newRow("label medium") << int(Typography::Role::LabelMedium) << 15 << 600;
+        QTest::newRow("title large") << int(Typography::Role::TitleLarge) << 21 << 700;
+    }
+    void textRolesUseTheBundledFamily()
+    {
+        QFETCH(int, role);
+        const TextStyle style = Typography::style(Typography::Role(role), 1.0);
+        QFETCH(int, size);
+        QCOMPARE(style.font.pixelSize(), size);
+        QFETCH(int, weight);
+        QCOMPARE(style.font.weight(), weight);
+        // The family the font database resolves is the bundled one, read from the file.
+        const QFontInfo resolved(style.font);
+        QVERIFY2(resolved.family().startsWith(QStringLiteral("Public Sans")), qPrintable(resolved.family()));
+        QCOMPARE(resolved.weight(), weight);
+    }
+
+    void textScaleIsLinear()
+    {
+        Typography text;
+        text.setScale(1.5 * 1.25);
+        QCOMPARE(text.bodyMedium().font.pixelSize(), 30); // 16 × 1.875
+        QCOMPARE(text.displayLarge().font.pixelSize(), 120);
+        QCOMPARE(text.labelSmall().font.letterSpacing(), 1.2 * 1.875);
+        QCOMPARE(text.bodyLarge().lineHeight, 1.45);
+    }
+
+    void iconFontLoads()
+    {
+        QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round"));
+    }
+};
+
+QTEST_MAIN(TestTokens)
+#include "test_tokens.moc"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/app_config.h"
+#include "app/providers.h"
+#include "memory_key_value_store.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+// A window with the app's QML module and a container of its own, for loading one view with
+// fake inputs and finding its parts by identity key.
+class ViewHarness
+{
+public:
+    explicit ViewHarness(QSize size = {1200, 800})
+        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}})
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        providers.attachTo(engine);
+        window.resize(size);
+        window.setColor(Qt::white);
+    }
+
+    // Builds `qml` (which imports what it needs) and puts it in the window, filling it.
+    QQuickItem *load(const QByteArray &qml)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/harness/View.qml")));
+        QObject *made = component.create();
+        if (!made) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        auto *item = qobject_cast<QQuickItem *>(made);
+        item->setParent(&window);
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        return item;
+    }
+
+    bool show()
+    {
+        window.show();
+        window.requestActivate();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    template<typename T = QObject>
+    T *find(const QString &key) const
+    {
+        return window.findChild<T *>(key);
+    }
+
+    // The item's centre, in window coordinates.
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem *item) { QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item)); }
+
+    QQmlEngine engine;
+    Providers providers;
+    QQuickWindow window;
+};
