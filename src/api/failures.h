@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-// The four failure types of all back-end access (Part 3.4), raised as C++ exceptions and
+// The four failure types of all back-end access, raised as C++ exceptions and
 // caught where the action started. `what()` is the text form of each.
 
 // Base of our own failures: keeps the text form as UTF-8 for `what()`.
@@ -98,11 +98,11 @@ private:
     QString m_message;
 };
 
-// Part 4.4: the text shown to the teacher for any failure.
+// The text shown to the teacher for any failure.
 QB_APP_EXPORT QString messageOf(const std::exception &error);
 QB_APP_EXPORT QString messageOf(const std::exception_ptr &error);
 // A failure known only by its text form: `hubMessage` of it.
 QB_APP_EXPORT QString messageOf(const QString &errorText);
 
-// The mapping of a hub failure's text form to the text shown (Part 4.4).
+// The mapping of a hub failure's text form to the text shown.
 QB_APP_EXPORT QString hubMessage(const QString &text);

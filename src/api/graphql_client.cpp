@@ -15,7 +15,7 @@ GraphqlClient::GraphqlClient(QUrl endpoint, QNetworkAccessManager &http, TokenSo
 {
 }
 
-QCoro::Task<QbJson::Value> GraphqlClient::query(QString document, QbJson::Value variables)
+QCoro::Task<Json::Value> GraphqlClient::query(QString document, Json::Value variables)
 {
     std::optional<QString> token;
     if (m_tokenSource)
@@ -27,9 +27,9 @@ QCoro::Task<QbJson::Value> GraphqlClient::query(QString document, QbJson::Value 
     if (token)
         request.setRawHeader("authorization", Http::bearer(*token));
 
-    QbJson::Value body = QbJson::Value::object();
+    Json::Value body = Json::Value::object();
     body["query"] = document.toStdString();
-    body["variables"] = variables.is_object() ? std::move(variables) : QbJson::Value::object();
+    body["variables"] = variables.is_object() ? std::move(variables) : Json::Value::object();
     const QByteArray bytes = QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 
     const Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), bytes,
@@ -38,32 +38,32 @@ QCoro::Task<QbJson::Value> GraphqlClient::query(QString document, QbJson::Value 
     co_return dataOf(answer.status, answer.body);
 }
 
-QbJson::Value GraphqlClient::dataOf(int status, const QByteArray &body)
+Json::Value GraphqlClient::dataOf(int status, const QByteArray &body)
 {
     const QString httpStatus = QStringLiteral("HTTP ") + QString::number(status);
     if (status == 401)
         throw SessionExpiredException();
 
-    const std::optional<QbJson::Value> parsed = QbJson::parseUtf8(body);
+    const std::optional<Json::Value> parsed = Json::parseUtf8(body);
     if (!parsed || !parsed->is_object()) {
         qCDebug(lcApi).noquote() << "GraphQL: answer unreadable," << httpStatus;
         throw NetworkException(httpStatus);
     }
-    const QbJson::Value &answer = *parsed;
+    const Json::Value &answer = *parsed;
 
-    const QbJson::Value &errors = QbJson::field(answer, "errors");
+    const Json::Value &errors = Json::field(answer, "errors");
     if (errors.is_array() && !errors.empty()) {
         // Only the first error counts. A malformed one (not an object, a message or code that
         // is not a text) counts as an error without message or code.
-        const QbJson::Value &first = errors.front();
+        const Json::Value &first = errors.front();
         std::optional<QString> message;
-        const QbJson::Value &messageValue = QbJson::field(first, "message");
+        const Json::Value &messageValue = Json::field(first, "message");
         if (messageValue.is_string())
-            message = QbJson::asString(messageValue).trimmed();
+            message = Json::asString(messageValue).trimmed();
         std::optional<QString> code;
-        const QbJson::Value &codeValue = QbJson::field(QbJson::field(first, "extensions"), "code");
+        const Json::Value &codeValue = Json::field(Json::field(first, "extensions"), "code");
         if (codeValue.is_string())
-            code = QbJson::asString(codeValue);
+            code = Json::asString(codeValue);
 
         qCDebug(lcApi).noquote() << "GraphQL: error answer," << httpStatus << "code" << code.value_or(QStringLiteral("none"));
         if (code == SessionExpiredException::codeName()) {
@@ -74,7 +74,7 @@ QbJson::Value GraphqlClient::dataOf(int status, const QByteArray &body)
                                code);
     }
 
-    const QbJson::Value &data = QbJson::field(answer, "data");
+    const Json::Value &data = Json::field(answer, "data");
     if (data.is_object())
         return data;
     throw NetworkException(httpStatus + QStringLiteral(": no data"));

@@ -16,8 +16,8 @@ class QNetworkAccessManager;
 // Yields the current access token or none; `SessionController::validToken` in the program.
 using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
 
-// Sends GraphQL documents to the back end's one endpoint (Part 3.1) and turns every kind of
-// failure into the typed failures of Part 3.4.
+// Sends GraphQL documents to the back end's one endpoint and turns every kind of failure
+// into the typed failures of failures.h.
 class QB_APP_EXPORT GraphqlClient
 {
 public:
@@ -29,14 +29,14 @@ public:
 
     // The answer's "data" object; raises NetworkException, GraphqlException or
     // SessionExpiredException. Failures of the token source reach the caller unchanged.
-    virtual QCoro::Task<QbJson::Value> query(QString document, QbJson::Value variables = QbJson::Value::object());
+    virtual QCoro::Task<Json::Value> query(QString document, Json::Value variables = Json::Value::object());
 
     const QUrl &endpoint() const { return m_endpoint; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
 
     // Steps 5–9 of the answer mapping: the data object of an answer with this status and
     // body, or the failure it raises.
-    static QbJson::Value dataOf(int status, const QByteArray &body);
+    static Json::Value dataOf(int status, const QByteArray &body);
 
 private:
     const QUrl m_endpoint;

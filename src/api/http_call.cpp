@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,8 +47,24 @@ QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request,
         }
     });
 
+    // The transfer time-out counts silence only; a server that trickles bytes is cut off
+    // by this deadline on the whole exchange.
+    auto overDeadline = std::make_shared<bool>(false);
+    if (limits.timeout.count() > 0) {
+        QTimer::singleShot(limits.timeout, raw, [raw, overDeadline] {
+            if (raw->isFinished())
+                return;
+            *overDeadline = true;
+            raw->abort();
+        });
+    }
+
     co_await raw;
 
+    if (*overDeadline) {
+        throw NetworkException(QStringLiteral("TimeoutException: no answer within %1 ms").arg(limits.timeout.count()),
+                               NetworkException::CauseKind::Timeout);
+    }
     if (*tooLarge) {
         throw NetworkException(QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes),
                                NetworkException::CauseKind::Client);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace QbJson {
+namespace Json {
 
 namespace {
 const Value nullValue;
@@ -240,4 +240,4 @@ QString toText(const Value &value)
     return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-} // namespace QbJson
+} // namespace Json

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-// The coercion helpers of Part 3.2: every reader of back-end and hub JSON goes through them,
+// The coercion helpers: every reader of back-end and hub JSON goes through them,
 // so that a missing or mistyped value takes a fixed fallback instead of failing.
-namespace QbJson {
+namespace Json {
 
 using Value = nlohmann::ordered_json;
 
@@ -59,4 +59,4 @@ QB_APP_EXPORT std::optional<std::int64_t> parseIso8601Us(const QString &text);
 QB_APP_EXPORT std::optional<Value> parseUtf8(const QByteArray &bytes);
 QB_APP_EXPORT QString toText(const Value &value);
 
-} // namespace QbJson
+} // namespace Json

@@ -7,26 +7,26 @@
 #include <QNetworkRequest>
 
 namespace {
-QbJson::Value stringArray(const QStringList &texts)
+Json::Value stringArray(const QStringList &texts)
 {
-    QbJson::Value list = QbJson::Value::array();
+    Json::Value list = Json::Value::array();
     for (const QString &text : texts)
         list.push_back(text.toStdString());
     return list;
 }
 
-QbJson::Value variablesWith(const char *key, QbJson::Value value)
+Json::Value variablesWith(const char *key, Json::Value value)
 {
-    QbJson::Value variables = QbJson::Value::object();
+    Json::Value variables = Json::Value::object();
     variables[key] = std::move(value);
     return variables;
 }
 
 template<typename T>
-QList<T> readList(const QbJson::Value &data, const char *key)
+QList<T> readList(const Json::Value &data, const char *key)
 {
     QList<T> records;
-    for (const auto &object : QbJson::asMapList(QbJson::field(data, key)))
+    for (const auto &object : Json::asMapList(Json::field(data, key)))
         records.append(T::fromJson(object));
     return records;
 }
@@ -43,21 +43,21 @@ GraphqlLiveTestApi::GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessMan
 
 QCoro::Task<QList<LiveTestCard>> GraphqlLiveTestApi::liveTests()
 {
-    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::liveTests),
+    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::liveTests),
                                                       variablesWith("courseId", nullptr));
     co_return readList<LiveTestCard>(data, "QuillBay_tutorLiveTests");
 }
 
 QCoro::Task<QList<LiveTestSession>> GraphqlLiveTestApi::sessions(int take)
 {
-    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::sessions),
+    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::sessions),
                                                       variablesWith("take", take));
     co_return readList<LiveTestSession>(data, "QuillBay_tutorLiveTestSessions");
 }
 
 QCoro::Task<QList<LiveTestBatch>> GraphqlLiveTestApi::batches(QString testId)
 {
-    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::batches),
+    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::batches),
                                                       variablesWith("testId", testId.toStdString()));
     co_return readList<LiveTestBatch>(data, "QuillBay_tutorLiveTestBatches");
 }
@@ -69,7 +69,7 @@ GraphqlLiveTestApi::Request GraphqlLiveTestApi::startMutation(const QString &tes
 {
     QStringList declarations{QStringLiteral("$testId: String!")};
     QStringList arguments{QStringLiteral("testId: $testId")};
-    QbJson::Value variables = variablesWith("testId", testId.toStdString());
+    Json::Value variables = variablesWith("testId", testId.toStdString());
     if (wholeCourse) {
         arguments.append(QStringLiteral("wholeCourse: true"));
         if (!courseIds.isEmpty()) {
@@ -97,24 +97,24 @@ QCoro::Task<LiveTestSession> GraphqlLiveTestApi::start(QString testId, std::opti
                                                        QStringList batchIds, QStringList courseIds, bool wholeCourse)
 {
     Request request = startMutation(testId, autoSettings, batchIds, courseIds, wholeCourse);
-    const QbJson::Value data = co_await m_graphql.query(request.document, std::move(request.variables));
+    const Json::Value data = co_await m_graphql.query(request.document, std::move(request.variables));
     co_return LiveTestSession::fromJson(
-        QbJson::asMap(QbJson::field(data, "QuillBay_tutorStartLiveTest")).value_or(QbJson::Value::object()));
+        Json::asMap(Json::field(data, "QuillBay_tutorStartLiveTest")).value_or(Json::Value::object()));
 }
 
 QCoro::Task<qint64> GraphqlLiveTestApi::inviteAgain(QString sessionId)
 {
-    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::inviteAgain),
+    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::inviteAgain),
                                                       variablesWith("sessionId", sessionId.toStdString()));
-    co_return QbJson::asInt(QbJson::field(data, "QuillBay_tutorInviteLiveTestAgain"));
+    co_return Json::asInt(Json::field(data, "QuillBay_tutorInviteLiveTestAgain"));
 }
 
 QCoro::Task<LiveTestResult> GraphqlLiveTestApi::result(QString sessionId)
 {
-    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::result),
+    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::result),
                                                       variablesWith("sessionId", sessionId.toStdString()));
     co_return LiveTestResult::fromJson(
-        QbJson::asMap(QbJson::field(data, "QuillBay_tutorLiveTestResult")).value_or(QbJson::Value::object()));
+        Json::asMap(Json::field(data, "QuillBay_tutorLiveTestResult")).value_or(Json::Value::object()));
 }
 
 QCoro::Task<QByteArray> GraphqlLiveTestApi::reportCsv(QString sessionId)
@@ -125,7 +125,7 @@ QCoro::Task<QByteArray> GraphqlLiveTestApi::reportCsv(QString sessionId)
     QNetworkRequest request(m_reportUri(sessionId));
     if (token)
         request.setRawHeader("authorization", Http::bearer(*token));
-    // No time-out of our own (Part 3.3); a report is allowed to be large.
+    // No time-out of our own; a report is allowed to be large.
     Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("GET"), QByteArray(),
                                               Http::Limits{.timeout = std::chrono::milliseconds(0),
                                                            .maxBodyBytes = 512LL * 1024 * 1024});

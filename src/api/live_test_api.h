@@ -16,7 +16,7 @@
 
 class QNetworkAccessManager;
 
-// The program's use of the back end for live tests outside a running session (Part 3.3).
+// The program's use of the back end for live tests outside a running session.
 class QB_APP_EXPORT LiveTestApi
 {
 public:
@@ -54,7 +54,7 @@ public:
 
     struct Request {
         QString document;
-        QbJson::Value variables;
+        Json::Value variables;
     };
     // The start mutation assembled from the declarations, arguments and variables.
     static Request startMutation(const QString &testId, const std::optional<AutoSettings> &autoSettings,

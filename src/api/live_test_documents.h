@@ -1,6 +1,6 @@
 #pragma once
 
-// The GraphQL documents of the live test API (Part 3.3), byte for byte: line breaks and the
+// The GraphQL documents of the live test API, byte for byte: line breaks and the
 // two- and four-space indentation are sent as written here. Do not reformat.
 namespace LiveTestDocuments {
 

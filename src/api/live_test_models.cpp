@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-using QbJson::asBool;
-using QbJson::asInt32;
-using QbJson::asString;
-using QbJson::field;
+using Json::asBool;
+using Json::asInt32;
+using Json::asString;
+using Json::field;
 
 namespace SessionStatus {
-Value parse(const QbJson::Value &value)
+Value parse(const Json::Value &value)
 {
     const QString upper = asString(value).toUpper();
     if (upper == QLatin1String("LOBBY"))
@@ -24,7 +24,7 @@ Value parse(const QbJson::Value &value)
 } // namespace SessionStatus
 
 namespace LiveBadge {
-Value parse(const QbJson::Value &value)
+Value parse(const Json::Value &value)
 {
     const QString upper = asString(value).toUpper();
     if (upper == QLatin1String("GOLD"))
@@ -38,7 +38,7 @@ Value parse(const QbJson::Value &value)
 } // namespace LiveBadge
 
 namespace {
-std::optional<QString> nonBlankText(const QbJson::Value &value)
+std::optional<QString> nonBlankText(const Json::Value &value)
 {
     if (!value.is_string())
         return std::nullopt;
@@ -54,17 +54,17 @@ void sortBy(QList<T> &records, Key key)
     std::stable_sort(records.begin(), records.end(), [key](const T &a, const T &b) { return key(a) < key(b); });
 }
 
-QList<LeaderboardEntry> readLeaderboard(const QbJson::Value &value)
+QList<LeaderboardEntry> readLeaderboard(const Json::Value &value)
 {
     QList<LeaderboardEntry> entries;
-    for (const auto &object : QbJson::asMapList(value))
+    for (const auto &object : Json::asMapList(value))
         entries.append(LeaderboardEntry::fromJson(object));
     sortBy(entries, [](const LeaderboardEntry &e) { return e.rank; });
     return entries;
 }
 } // namespace
 
-AutoSettings AutoSettings::fromJson(const QbJson::Value &object)
+AutoSettings AutoSettings::fromJson(const Json::Value &object)
 {
     AutoSettings settings;
     settings.autoReveal = asBool(field(object, "autoReveal"));
@@ -74,9 +74,9 @@ AutoSettings AutoSettings::fromJson(const QbJson::Value &object)
     return settings;
 }
 
-QbJson::Value AutoSettings::toJson() const
+Json::Value AutoSettings::toJson() const
 {
-    QbJson::Value object = QbJson::Value::object();
+    Json::Value object = Json::Value::object();
     object["autoReveal"] = autoReveal;
     object["autoNext"] = autoNext;
     object["revealSeconds"] = revealSeconds;
@@ -101,9 +101,9 @@ size_t qHash(const AutoSettings &settings, size_t seed) noexcept
                       settings.autoStartSeconds);
 }
 
-LiveTestCard LiveTestCard::fromJson(const QbJson::Value &object)
+LiveTestCard LiveTestCard::fromJson(const Json::Value &object)
 {
-    const QbJson::Value &subject = field(object, "subjectTitle");
+    const Json::Value &subject = field(object, "subjectTitle");
     if (!subject.is_null() && !subject.is_string()) {
         throw GraphqlException(QStringLiteral("The server's answer could not be read: the subject of a live "
                                               "test is not a text."));
@@ -111,18 +111,18 @@ LiveTestCard LiveTestCard::fromJson(const QbJson::Value &object)
     LiveTestCard card;
     card.id = asString(field(object, "id"));
     card.title = asString(field(object, "title"));
-    card.courseIds = QbJson::asStringList(field(object, "courseIds"));
-    card.courseTitles = QbJson::asStringList(field(object, "courseTitles"));
+    card.courseIds = Json::asStringList(field(object, "courseIds"));
+    card.courseTitles = Json::asStringList(field(object, "courseTitles"));
     card.subjectTitle = nonBlankText(subject);
     card.questionCount = asInt32(field(object, "questionCount"));
     card.secondsPerQuestion = asInt32(field(object, "secondsPerQuestion"));
     card.runs = asInt32(field(object, "runs"));
-    card.lastRunAt = QbJson::asDate(field(object, "lastRunAt"));
+    card.lastRunAt = Json::asDate(field(object, "lastRunAt"));
     card.autoSettings = AutoSettings::fromJson(object);
     return card;
 }
 
-LiveTestBatch LiveTestBatch::fromJson(const QbJson::Value &object)
+LiveTestBatch LiveTestBatch::fromJson(const Json::Value &object)
 {
     LiveTestBatch batch;
     batch.batchId = asString(field(object, "batchId"));
@@ -133,31 +133,31 @@ LiveTestBatch LiveTestBatch::fromJson(const QbJson::Value &object)
     return batch;
 }
 
-LiveTestSession LiveTestSession::fromJson(const QbJson::Value &object)
+LiveTestSession LiveTestSession::fromJson(const Json::Value &object)
 {
     LiveTestSession session;
-    const QbJson::Value &id = field(object, "id");
+    const Json::Value &id = field(object, "id");
     session.id = asString(id.is_null() ? field(object, "sessionId") : id);
     session.testId = asString(field(object, "testId"));
     session.title = asString(field(object, "title"));
     session.status = SessionStatus::parse(field(object, "status"));
-    session.startedAt = QbJson::asDate(field(object, "startedAt"));
-    session.finishedAt = QbJson::asDate(field(object, "finishedAt"));
-    session.batchNames = QbJson::asStringList(field(object, "batchNames"));
+    session.startedAt = Json::asDate(field(object, "startedAt"));
+    session.finishedAt = Json::asDate(field(object, "finishedAt"));
+    session.batchNames = Json::asStringList(field(object, "batchNames"));
     session.invited = asInt32(field(object, "invited"));
     session.joined = asInt32(field(object, "joined"));
-    session.averagePercent = QbJson::asDouble(field(object, "averagePercent"));
+    session.averagePercent = Json::asDouble(field(object, "averagePercent"));
     session.questionCount = asInt32(field(object, "questionCount"));
     session.secondsPerQuestion = asInt32(field(object, "secondsPerQuestion"));
     session.runNumber = asInt32(field(object, "runNumber"));
-    const QbJson::Value &host = field(object, "hostName");
+    const Json::Value &host = field(object, "hostName");
     if (host.is_string())
         session.hostName = asString(host);
     session.wholeCourse = asBool(field(object, "wholeCourse"));
     return session;
 }
 
-LeaderboardEntry LeaderboardEntry::fromJson(const QbJson::Value &object)
+LeaderboardEntry LeaderboardEntry::fromJson(const Json::Value &object)
 {
     LeaderboardEntry entry;
     entry.rank = asInt32(field(object, "rank"));
@@ -166,22 +166,22 @@ LeaderboardEntry LeaderboardEntry::fromJson(const QbJson::Value &object)
     entry.points = asInt32(field(object, "points"));
     entry.correct = asInt32(field(object, "correct"));
     entry.answered = asInt32(field(object, "answered"));
-    entry.totalMs = QbJson::asInt(field(object, "totalMs"));
+    entry.totalMs = Json::asInt(field(object, "totalMs"));
     entry.badge = LiveBadge::parse(field(object, "badge"));
     return entry;
 }
 
-QuestionStat QuestionStat::fromJson(const QbJson::Value &object)
+QuestionStat QuestionStat::fromJson(const Json::Value &object)
 {
     QuestionStat stat;
     stat.index = asInt32(field(object, "index"));
     stat.text = asString(field(object, "text"));
-    stat.correctPercent = QbJson::asDouble(field(object, "correctPercent")).value_or(0.0);
+    stat.correctPercent = Json::asDouble(field(object, "correctPercent")).value_or(0.0);
     stat.answered = asInt32(field(object, "answered"));
     return stat;
 }
 
-std::optional<Award> Award::parse(const QbJson::Value &value)
+std::optional<Award> Award::parse(const Json::Value &value)
 {
     if (value.is_string()) {
         const QString name = asString(value).trimmed();
@@ -199,9 +199,9 @@ std::optional<Award> Award::parse(const QbJson::Value &value)
     Award award;
     award.name = name;
     for (const char *key : {"avgMs", "averageMs", "count", "streak", "value"}) {
-        const QbJson::Value &figure = field(value, key);
+        const Json::Value &figure = field(value, key);
         if (!figure.is_null()) {
-            award.value = QbJson::asInt(figure);
+            award.value = Json::asInt(figure);
             break;
         }
     }
@@ -209,7 +209,7 @@ std::optional<Award> Award::parse(const QbJson::Value &value)
     return award;
 }
 
-Awards Awards::fromJson(const QbJson::Value &value)
+Awards Awards::fromJson(const Json::Value &value)
 {
     Awards awards;
     if (!value.is_object())
@@ -219,12 +219,12 @@ Awards Awards::fromJson(const QbJson::Value &value)
     return awards;
 }
 
-LiveTestResult LiveTestResult::fromJson(const QbJson::Value &object)
+LiveTestResult LiveTestResult::fromJson(const Json::Value &object)
 {
     LiveTestResult result;
-    result.session = LiveTestSession::fromJson(QbJson::asMap(field(object, "session")).value_or(QbJson::Value::object()));
+    result.session = LiveTestSession::fromJson(Json::asMap(field(object, "session")).value_or(Json::Value::object()));
     result.leaderboard = readLeaderboard(field(object, "leaderboard"));
-    for (const auto &question : QbJson::asMapList(field(object, "questions")))
+    for (const auto &question : Json::asMapList(field(object, "questions")))
         result.questions.append(QuestionStat::fromJson(question));
     sortBy(result.questions, [](const QuestionStat &q) { return q.index; });
     result.awards = Awards::fromJson(field(object, "awards"));
@@ -241,12 +241,12 @@ QVariantList LiveTestResult::questionList() const
     return toVariantList(questions);
 }
 
-FinishedInfo FinishedInfo::fromJson(const QbJson::Value &object)
+FinishedInfo FinishedInfo::fromJson(const Json::Value &object)
 {
     FinishedInfo info;
     info.leaderboard = readLeaderboard(field(object, "leaderboard"));
     info.awards = Awards::fromJson(field(object, "awards"));
-    info.averagePercent = QbJson::asDouble(field(object, "averagePercent"));
+    info.averagePercent = Json::asDouble(field(object, "averagePercent"));
     return info;
 }
 

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-// The records of Part 3.2, read from back-end and hub JSON. Immutable values: readers build
+// The live test records, read from back-end and hub JSON. Immutable values: readers build
 // them, nothing modifies them. QML sees read-only properties; optional values show as a
 // `hasX` flag next to the value.
 
@@ -24,7 +24,7 @@ QML_ELEMENT
 enum Value { Lobby, Running, Finished, Cancelled };
 Q_ENUM_NS(Value)
 // The text form in upper case: LOBBY, FINISHED, CANCELLED or CANCELED; anything else → Running.
-QB_APP_EXPORT Value parse(const QbJson::Value &value);
+QB_APP_EXPORT Value parse(const Json::Value &value);
 } // namespace SessionStatus
 
 // Medal of a leaderboard place; the order matters to views that index by it.
@@ -33,7 +33,7 @@ Q_NAMESPACE_EXPORT(QB_APP_EXPORT)
 QML_ELEMENT
 enum Value { Gold, Silver, Bronze, None };
 Q_ENUM_NS(Value)
-QB_APP_EXPORT Value parse(const QbJson::Value &value);
+QB_APP_EXPORT Value parse(const Json::Value &value);
 } // namespace LiveBadge
 
 // Auto-mode settings of a run, also the saved defaults of a test.
@@ -52,9 +52,9 @@ public:
     int autoStartSeconds = 0;
 
     // revealSeconds clamped to 3…60 (fallback 8), autoStartSeconds never negative.
-    static AutoSettings fromJson(const QbJson::Value &object);
+    static AutoSettings fromJson(const Json::Value &object);
     // {"autoReveal", "autoNext", "revealSeconds", "autoStartSeconds"} in that order.
-    QbJson::Value toJson() const;
+    Json::Value toJson() const;
     // No clamping.
     AutoSettings copyWith(std::optional<bool> autoReveal = std::nullopt, std::optional<bool> autoNext = std::nullopt,
                           std::optional<int> revealSeconds = std::nullopt,
@@ -91,11 +91,11 @@ public:
     int secondsPerQuestion = 0;
     int runs = 0;
     std::optional<QDateTime> lastRunAt;
-    AutoSettings autoSettings; // "auto" of Part 3.2
+    AutoSettings autoSettings; // the test's saved auto-mode settings
 
     // The one reader that may fail: a "subjectTitle" that is neither null nor a text raises
     // GraphqlException (and with it the whole list request).
-    static LiveTestCard fromJson(const QbJson::Value &object);
+    static LiveTestCard fromJson(const Json::Value &object);
 
     bool hasSubjectTitle() const { return subjectTitle.has_value(); }
     QString subjectTitleText() const { return subjectTitle.value_or(QString()); }
@@ -120,7 +120,7 @@ public:
     QString courseTitle;
     int studentCount = 0;
 
-    static LiveTestBatch fromJson(const QbJson::Value &object);
+    static LiveTestBatch fromJson(const Json::Value &object);
 };
 
 // One live run of a test, past or just started.
@@ -165,7 +165,7 @@ public:
     std::optional<QString> hostName;
     bool wholeCourse = false;
 
-    static LiveTestSession fromJson(const QbJson::Value &object);
+    static LiveTestSession fromJson(const Json::Value &object);
 
     // `wholeCourse`, or no batch names.
     bool isWholeCourse() const { return wholeCourse || batchNames.isEmpty(); }
@@ -202,7 +202,7 @@ public:
     qint64 totalMs = 0;
     LiveBadge::Value badge = LiveBadge::None;
 
-    static LeaderboardEntry fromJson(const QbJson::Value &object);
+    static LeaderboardEntry fromJson(const Json::Value &object);
 };
 
 // Per-question figure of a finished run.
@@ -220,7 +220,7 @@ public:
     double correctPercent = 0.0;
     int answered = 0;
 
-    static QuestionStat fromJson(const QbJson::Value &object);
+    static QuestionStat fromJson(const Json::Value &object);
 };
 
 // One award of a finished run.
@@ -237,7 +237,7 @@ public:
     QString studentId;
 
     // A non-blank text, or an object with a non-blank "name"; anything else → none.
-    static std::optional<Award> parse(const QbJson::Value &value);
+    static std::optional<Award> parse(const Json::Value &value);
 };
 
 // The awards of a finished run.
@@ -253,7 +253,7 @@ public:
     std::optional<Award> fastest;
     std::optional<Award> streak;
 
-    static Awards fromJson(const QbJson::Value &value);
+    static Awards fromJson(const Json::Value &value);
 
     bool hasFastest() const { return fastest.has_value(); }
     Award fastestValue() const { return fastest.value_or(Award()); }
@@ -276,7 +276,7 @@ public:
     QList<QuestionStat> questions;       // by index
     Awards awards;
 
-    static LiveTestResult fromJson(const QbJson::Value &object);
+    static LiveTestResult fromJson(const Json::Value &object);
 
     QVariantList leaderboardList() const;
     QVariantList questionList() const;
@@ -296,7 +296,7 @@ public:
     Awards awards;
     std::optional<double> averagePercent;
 
-    static FinishedInfo fromJson(const QbJson::Value &object);
+    static FinishedInfo fromJson(const Json::Value &object);
     static FinishedInfo fromResult(const LiveTestResult &result);
 
     QVariantList leaderboardList() const;

@@ -13,7 +13,7 @@
 #include <exception>
 #include <functional>
 
-// An asynchronous data entry of the container (Part 1.1): a value computed by one back-end
+// An asynchronous data entry of the container: a value computed by one back-end
 // call that is loading, loaded or failed, kept until a watched value changes or a view
 // invalidates it. It never retries by itself. While a requested reload runs, the previous
 // value or error stays on screen (`loading` tells that a load is running).

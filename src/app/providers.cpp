@@ -1,11 +1,11 @@
 #include "providers.h"
 
-#include "app/router.h"
-#include "sound/audio_sound_board.h"
 #include "api/graphql_client.h"
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
+#include "app/router.h"
 #include "auth/auth_api.h"
+#include "sound/audio_sound_board.h"
 #include "live/run_controllers.h"
 #include "live/signalr_host_hub.h"
 #include "store/key_value_store.h"
@@ -70,27 +70,6 @@ SettingsController *Providers::settingsProvider()
     if (!m_settings)
         m_settings = new SettingsController(m_initialSettings, *m_store, this);
     return m_settings;
-}
-
-Router *Providers::routerProvider()
-{
-    if (!m_router) {
-        SessionController *session = sessionProvider();
-        m_router = new Router(session->signedIn(), this);
-        connect(session, &SessionController::valueChanged, m_router.data(),
-                [router = m_router, session] { router->setSignedIn(session->signedIn()); });
-    }
-    return m_router;
-}
-
-SoundBoard *Providers::soundsProvider()
-{
-    if (!m_sounds) {
-        // Mute is read at every cue, never cached.
-        auto isMuted = [settings = QPointer(settingsProvider())] { return !settings || settings->muted(); };
-        m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
-    }
-    return m_sounds;
 }
 
 AuthApi &Providers::authApiProvider()
@@ -204,6 +183,28 @@ QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
 {
     const auto result = co_await liveTestApiProvider().result(std::move(sessionId));
     co_return QVariant::fromValue(result);
+}
+
+Router *Providers::routerProvider()
+{
+    if (!m_router) {
+        SessionController *session = sessionProvider();
+        m_router = new Router(session->signedIn(), this);
+        // Navigation follows the session: sign-in leads home, sign-out to the login view.
+        connect(session, &SessionController::valueChanged, m_router.data(),
+                [router = m_router.data(), session] { router->setSignedIn(session->signedIn()); });
+    }
+    return m_router;
+}
+
+SoundBoard *Providers::soundsProvider()
+{
+    if (!m_sounds) {
+        // Mute is read at every cue, never cached.
+        auto isMuted = [settings = QPointer(settingsProvider())] { return !settings || settings->muted(); };
+        m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
+    }
+    return m_sounds;
 }
 
 HostHubFactory Providers::hostHubFactoryProvider()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/app_config.h"
-#include "app/router.h"
-#include "sound/sound_board.h"
 #include "api/graphql_client.h"
+#include "app/app_config.h"
 #include "app/data_entry.h"
+#include "app/router.h"
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
+#include "sound/sound_board.h"
 #include "live/live_test_host_hub.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
@@ -32,7 +32,7 @@ class QJSEngine;
 struct StartValues {
     std::shared_ptr<KeyValueStore> store;
     AppSettings settings;
-    std::optional<AuthSession> session;
+    std::optional<AuthSession> session = std::nullopt; // none: signed out
 };
 
 // How long the HTTP clients wait; the program's values unless a test sets shorter ones.
@@ -49,14 +49,14 @@ class QB_APP_EXPORT Providers : public QObject
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
     Q_PROPERTY(SettingsController *settings READ settingsProvider CONSTANT)
-    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
-    Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
     Q_PROPERTY(SessionController *session READ sessionProvider CONSTANT)
     Q_PROPERTY(DataEntry *liveTests READ liveTestsProvider CONSTANT)
     Q_PROPERTY(DataEntry *pastSessions READ pastSessionsProvider CONSTANT)
     Q_PROPERTY(DataEntry *companies READ companiesProvider CONSTANT)
     Q_PROPERTY(DataFamily *batches READ batchesProvider CONSTANT)
     Q_PROPERTY(DataFamily *results READ resultProvider CONSTANT)
+    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
+    Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
 
 public:
     Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
@@ -111,9 +111,6 @@ private:
     const ServiceTimeouts m_timeouts;
     QPointer<QNetworkAccessManager> m_http;
     QPointer<SettingsController> m_settings;
-    QPointer<Router> m_router;
-    QPointer<RunControllers> m_runs;
-    QPointer<SoundBoard> m_sounds;
     std::unique_ptr<AuthApi> m_authApi;
     std::unique_ptr<GraphqlClient> m_graphql;
     std::unique_ptr<LiveTestApi> m_liveTestApi;
@@ -123,4 +120,7 @@ private:
     QPointer<DataEntry> m_companies;
     QPointer<DataFamily> m_batches;
     QPointer<DataFamily> m_results;
+    QPointer<Router> m_router;
+    QPointer<RunControllers> m_runs;
+    QPointer<SoundBoard> m_sounds;
 };

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "auth/auth_session.h"
+
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class AuthSession;
 class KeyValueStore;
 
 // The stored JSON object under `key`; none when there is no value, it is not JSON, or it is

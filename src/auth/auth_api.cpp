@@ -24,17 +24,17 @@ QNetworkRequest authRequest(const AppConfig &config, const QString &pathAndQuery
     return request;
 }
 
-QByteArray utf8Json(const QbJson::Value &value)
+QByteArray utf8Json(const Json::Value &value)
 {
     return QByteArray::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-std::optional<QString> firstPresentText(const QbJson::Value &object, std::initializer_list<const char *> keys)
+std::optional<QString> firstPresentText(const Json::Value &object, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
-        const QbJson::Value &value = QbJson::field(object, key);
+        const Json::Value &value = Json::field(object, key);
         if (!value.is_null())
-            return QbJson::textForm(value);
+            return Json::textForm(value);
     }
     return std::nullopt;
 }
@@ -54,7 +54,7 @@ SupabaseAuthApi::SupabaseAuthApi(AppConfig config, QNetworkAccessManager &http)
 
 QCoro::Task<AuthSession> SupabaseAuthApi::signIn(QString email, QString password)
 {
-    QbJson::Value body = QbJson::Value::object();
+    Json::Value body = Json::Value::object();
     body["email"] = email.trimmed().toStdString();
     body["password"] = password.toStdString();
     co_return co_await tokenRequest(QStringLiteral("password"), std::move(body));
@@ -62,12 +62,12 @@ QCoro::Task<AuthSession> SupabaseAuthApi::signIn(QString email, QString password
 
 QCoro::Task<AuthSession> SupabaseAuthApi::refresh(QString refreshToken)
 {
-    QbJson::Value body = QbJson::Value::object();
+    Json::Value body = Json::Value::object();
     body["refresh_token"] = refreshToken.toStdString();
     co_return co_await tokenRequest(QStringLiteral("refresh_token"), std::move(body));
 }
 
-QCoro::Task<AuthSession> SupabaseAuthApi::tokenRequest(QString grantType, QbJson::Value body)
+QCoro::Task<AuthSession> SupabaseAuthApi::tokenRequest(QString grantType, Json::Value body)
 {
     const QNetworkRequest request = authRequest(m_config, QStringLiteral("/auth/v1/token?grant_type=") + grantType);
     Http::Answer answer;
@@ -84,16 +84,16 @@ QCoro::Task<AuthSession> SupabaseAuthApi::tokenRequest(QString grantType, QbJson
 
 AuthSession SupabaseAuthApi::sessionOf(const QString &grantType, int status, const QByteArray &body)
 {
-    std::optional<QbJson::Value> parsed = QbJson::parseUtf8(body);
-    const QbJson::Value object = parsed && parsed->is_object() ? std::move(*parsed) : QbJson::Value::object();
+    std::optional<Json::Value> parsed = Json::parseUtf8(body);
+    const Json::Value object = parsed && parsed->is_object() ? std::move(*parsed) : Json::Value::object();
 
-    if (status == 200 && QbJson::field(object, "access_token").is_string())
+    if (status == 200 && Json::field(object, "access_token").is_string())
         return AuthSession::fromSupabase(object);
 
     if (status < 500) {
-        const QbJson::Value &errorCode = QbJson::field(object, "error_code");
-        const QString code = !errorCode.is_null() ? QbJson::textForm(errorCode)
-                                                  : QbJson::asString(QbJson::field(object, "error"));
+        const Json::Value &errorCode = Json::field(object, "error_code");
+        const QString code = !errorCode.is_null() ? Json::textForm(errorCode)
+                                                  : Json::asString(Json::field(object, "error"));
         qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") refused: HTTP" << status << "code"
                                   << (code.isEmpty() ? QStringLiteral("none") : code);
         if (grantType == QLatin1String("refresh_token"))
@@ -130,26 +130,26 @@ QCoro::Task<> SupabaseAuthApi::signOut(QString accessToken)
 
 QCoro::Task<QList<Company>> SupabaseAuthApi::companies(GraphqlClient &graphql)
 {
-    const QbJson::Value data = co_await graphql.query(companiesDocument);
+    const Json::Value data = co_await graphql.query(companiesDocument);
     co_return companiesOf(data);
 }
 
-QList<Company> SupabaseAuthApi::companiesOf(const QbJson::Value &data)
+QList<Company> SupabaseAuthApi::companiesOf(const Json::Value &data)
 {
     QList<Company> companies;
-    const QbJson::Value &list = QbJson::field(data, "QuillBay_myCompanies");
+    const Json::Value &list = Json::field(data, "QuillBay_myCompanies");
     if (!list.is_array())
         return companies;
     for (const auto &element : list) {
         if (!element.is_object())
             continue;
-        const QbJson::Value &active = QbJson::field(element, "isActive");
+        const Json::Value &active = Json::field(element, "isActive");
         if (active.is_boolean() && !active.get<bool>())
             continue;
         companies.append(Company{
-            .companyId = QbJson::asString(QbJson::field(element, "companyId")),
-            .name = QbJson::asString(QbJson::field(element, "name")),
-            .roleName = QbJson::asString(QbJson::field(element, "roleName")),
+            .companyId = Json::asString(Json::field(element, "companyId")),
+            .name = Json::asString(Json::field(element, "name")),
+            .roleName = Json::asString(Json::field(element, "roleName")),
         });
     }
     return companies;
@@ -157,7 +157,7 @@ QList<Company> SupabaseAuthApi::companiesOf(const QbJson::Value &data)
 
 QCoro::Task<> SupabaseAuthApi::setActiveCompany(GraphqlClient &graphql, QString companyId)
 {
-    QbJson::Value variables = QbJson::Value::object();
+    Json::Value variables = Json::Value::object();
     variables["companyId"] = companyId.toStdString();
     co_await graphql.query(setActiveCompanyDocument, std::move(variables));
 }

@@ -34,7 +34,7 @@ public:
     friend bool operator==(const Company &, const Company &) = default;
 };
 
-// The account operations (Part 2.2).
+// The account operations.
 class QB_APP_EXPORT AuthApi
 {
 public:
@@ -72,13 +72,13 @@ public:
     // Steps 4–7 of the token request: the session of an answer, or the failure it raises.
     static AuthSession sessionOf(const QString &grantType, int status, const QByteArray &body);
     // The companies of a "TeacherMyCompanies" data object.
-    static QList<Company> companiesOf(const QbJson::Value &data);
+    static QList<Company> companiesOf(const Json::Value &data);
 
     static const QString companiesDocument;
     static const QString setActiveCompanyDocument;
 
 private:
-    QCoro::Task<AuthSession> tokenRequest(QString grantType, QbJson::Value body);
+    QCoro::Task<AuthSession> tokenRequest(QString grantType, Json::Value body);
 
     const AppConfig m_config;
     QNetworkAccessManager &m_http;

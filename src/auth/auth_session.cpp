@@ -6,8 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
-using QbJson::asString;
-using QbJson::field;
+using Json::asString;
+using Json::field;
 
 std::int64_t epochUsNow()
 {
@@ -20,13 +20,13 @@ constexpr std::int64_t usPerSecond = 1'000'000;
 // Keep expiries within what QDateTime and 64-bit microseconds both hold.
 constexpr double maxEpochSeconds = 9e12;
 
-std::optional<std::int64_t> secondsToUs(const QbJson::Value &value)
+std::optional<std::int64_t> secondsToUs(const Json::Value &value)
 {
     if (!value.is_number())
         return std::nullopt;
     const double seconds = std::trunc(value.get<double>());
     if (value.is_number_integer() || value.is_number_unsigned()) {
-        const std::int64_t whole = QbJson::asInt(value);
+        const std::int64_t whole = Json::asInt(value);
         if (whole > std::int64_t(maxEpochSeconds) || whole < -std::int64_t(maxEpochSeconds))
             return std::nullopt;
         return whole * usPerSecond;
@@ -42,7 +42,7 @@ std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-std::optional<QString> nonBlankTrimmed(const QbJson::Value &value)
+std::optional<QString> nonBlankTrimmed(const Json::Value &value)
 {
     if (!value.is_string())
         return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<QString> nonBlankTrimmed(const QbJson::Value &value)
 }
 } // namespace
 
-AuthSession AuthSession::fromSupabase(const QbJson::Value &object)
+AuthSession AuthSession::fromSupabase(const Json::Value &object)
 {
     return fromTokens(asString(field(object, "access_token")), asString(field(object, "refresh_token")),
                       secondsToUs(field(object, "expires_at")));
@@ -71,24 +71,24 @@ AuthSession AuthSession::fromTokens(QString accessToken, QString refreshToken, s
     return session;
 }
 
-AuthSession AuthSession::fromJson(const QbJson::Value &object)
+AuthSession AuthSession::fromJson(const Json::Value &object)
 {
-    const QbJson::Value &access = field(object, "accessToken");
-    const QbJson::Value &refresh = field(object, "refreshToken");
-    const QbJson::Value &expires = field(object, "expiresAt");
+    const Json::Value &access = field(object, "accessToken");
+    const Json::Value &refresh = field(object, "refreshToken");
+    const Json::Value &expires = field(object, "expiresAt");
     if (!access.is_string() || !refresh.is_string())
         throw std::invalid_argument("a stored token is not a text");
     if (!expires.is_null() && !expires.is_string())
         throw std::invalid_argument("the stored expiry is not a text");
     std::optional<std::int64_t> expiresAtUs;
     if (expires.is_string())
-        expiresAtUs = QbJson::parseIso8601Us(asString(expires));
+        expiresAtUs = Json::parseIso8601Us(asString(expires));
     return fromTokens(asString(access), asString(refresh), expiresAtUs);
 }
 
-QbJson::Value AuthSession::toJson() const
+Json::Value AuthSession::toJson() const
 {
-    QbJson::Value object = QbJson::Value::object();
+    Json::Value object = Json::Value::object();
     object["accessToken"] = m_accessToken.toStdString();
     object["refreshToken"] = m_refreshToken.toStdString();
     object["expiresAt"] = expiresAtText(m_expiresAtUs).toStdString();
@@ -106,24 +106,24 @@ QString AuthSession::expiresAtText(std::int64_t epochUs)
     return text;
 }
 
-QbJson::Value AuthSession::decodeJwtClaims(const QString &token)
+Json::Value AuthSession::decodeJwtClaims(const QString &token)
 {
     const QStringList pieces = token.split(QLatin1Char('.'));
     if (pieces.size() < 2)
-        return QbJson::Value::object();
+        return Json::Value::object();
     QByteArray piece = pieces.at(1).toLatin1();
     if (pieces.at(1).size() != piece.size())
-        return QbJson::Value::object();
+        return Json::Value::object();
     piece.replace('-', '+').replace('_', '/');
     // Missing padding is added; a piece of 4n+1 characters cannot be base64.
     while (piece.size() % 4 != 0)
         piece.append('=');
     const auto decoded = QByteArray::fromBase64Encoding(piece, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return QbJson::Value::object();
-    const auto parsed = QbJson::parseUtf8(*decoded);
+        return Json::Value::object();
+    const auto parsed = Json::parseUtf8(*decoded);
     if (!parsed || !parsed->is_object())
-        return QbJson::Value::object();
+        return Json::Value::object();
     return *parsed;
 }
 
@@ -139,8 +139,8 @@ QString AuthSession::email() const
 
 QString AuthSession::displayName() const
 {
-    const QbJson::Value &metadata = field(m_claims, "user_metadata");
-    for (const QbJson::Value *candidate : {&field(m_claims, "name"), &field(m_claims, "full_name"),
+    const Json::Value &metadata = field(m_claims, "user_metadata");
+    for (const Json::Value *candidate : {&field(m_claims, "name"), &field(m_claims, "full_name"),
                                          &field(metadata, "full_name"), &field(metadata, "name")}) {
         if (auto name = nonBlankTrimmed(*candidate))
             return *name;
@@ -154,7 +154,7 @@ QString AuthSession::displayName() const
 
 std::optional<QString> AuthSession::companyId() const
 {
-    const QbJson::Value &company = field(m_claims, "company_id");
+    const Json::Value &company = field(m_claims, "company_id");
     if (company.is_string() && !company.get_ref<const std::string &>().empty())
         return asString(company);
     return std::nullopt;
@@ -163,10 +163,10 @@ std::optional<QString> AuthSession::companyId() const
 QStringList AuthSession::permissions() const
 {
     QStringList codes;
-    const QbJson::Value &claim = field(m_claims, "permissions");
+    const Json::Value &claim = field(m_claims, "permissions");
     if (claim.is_array()) {
         for (const auto &element : claim)
-            codes.append(QbJson::textForm(element));
+            codes.append(Json::textForm(element));
     } else if (claim.is_string()) {
         static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
         codes = asString(claim).split(separators, Qt::SkipEmptyParts);

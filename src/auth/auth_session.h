@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-// The signed-in state (Part 2.3): the auth service's two tokens, the access token's expiry
+// The signed-in state: the auth service's two tokens, the access token's expiry
 // and its decoded claims. Immutable.
 class QB_APP_EXPORT AuthSession
 {
@@ -30,19 +30,19 @@ public:
 
     // From a successful token answer: "access_token", "refresh_token", and "expires_at" in
     // epoch seconds when it is a number (else as fromTokens).
-    static AuthSession fromSupabase(const QbJson::Value &object);
+    static AuthSession fromSupabase(const Json::Value &object);
     // Claims decoded from the access token; the expiry is the given one, else the "exp"
     // claim when it is a number, else an hour from now. `expiresAtUs` is epoch microseconds.
     static AuthSession fromTokens(QString accessToken, QString refreshToken,
                                   std::optional<std::int64_t> expiresAtUs = std::nullopt);
     // From the persisted form. Throws std::invalid_argument when a token is not a text or
     // "expiresAt" is neither a text nor null; an unreadable date falls back as fromTokens.
-    static AuthSession fromJson(const QbJson::Value &object);
+    static AuthSession fromJson(const Json::Value &object);
     // {"accessToken", "refreshToken", "expiresAt"} in that order; see expiresAtText.
-    QbJson::Value toJson() const;
+    Json::Value toJson() const;
 
     // The payload of a JWT as an object; empty when it cannot be decoded. Not verified.
-    static QbJson::Value decodeJwtClaims(const QString &token);
+    static Json::Value decodeJwtClaims(const QString &token);
     // Local time without zone: 2025-03-14T09:05:00.000, three more digits of microseconds
     // only when they are not zero.
     static QString expiresAtText(std::int64_t epochUs);
@@ -51,7 +51,7 @@ public:
     const QString &refreshToken() const { return m_refreshToken; }
     std::int64_t expiresAtUs() const { return m_expiresAtUs; }
     QDateTime expiresAt() const;
-    const QbJson::Value &claims() const { return m_claims; }
+    const Json::Value &claims() const { return m_claims; }
 
     QString email() const;
     QString displayName() const;
@@ -74,7 +74,7 @@ private:
     QString m_accessToken;
     QString m_refreshToken;
     std::int64_t m_expiresAtUs = 0;
-    QbJson::Value m_claims = QbJson::Value::object();
+    Json::Value m_claims = Json::Value::object();
 };
 
 // Microseconds since the epoch, now.

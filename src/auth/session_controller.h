@@ -17,7 +17,7 @@ class GraphqlClient;
 class KeyValueStore;
 class RefreshFlight;
 
-// The one holder of the current session (Part 2.3): signs in and out, writes every change
+// The one holder of the current session: signs in and out, writes every change
 // through to the secure store, refreshes the tokens (one refresh at a time) and switches
 // the active company.
 class QB_APP_EXPORT SessionController : public QObject

@@ -20,20 +20,20 @@ QString showQuestionMethod()
     return QStringLiteral("ShowQuestion");
 }
 
-QbJson::Value argumentsOf(const QString &sessionId)
+Json::Value argumentsOf(const QString &sessionId)
 {
-    return QbJson::Value::array({sessionId.toStdString()});
+    return Json::Value::array({sessionId.toStdString()});
 }
 
-QbJson::Value argumentsOf(const QString &sessionId, int index)
+Json::Value argumentsOf(const QString &sessionId, int index)
 {
-    return QbJson::Value::array({sessionId.toStdString(), index});
+    return Json::Value::array({sessionId.toStdString(), index});
 }
 
 // The hub's answer to "Host"; anything but an object reads as an empty one.
-HostSnapshot snapshotOf(const QbJson::Value &result)
+HostSnapshot snapshotOf(const Json::Value &result)
 {
-    static const QbJson::Value empty = QbJson::Value::object();
+    static const Json::Value empty = Json::Value::object();
     return HostSnapshot::fromJson(result.is_object() ? result : empty);
 }
 
@@ -76,7 +76,7 @@ HubConnection *SignalrHostHub::buildConnection()
 {
     auto *built = new HubConnection(m_options, m_network, this);
     for (const QString &name : eventNames())
-        built->on(name, [this, name](const QbJson::Value &arguments) { onEvent(name, arguments); });
+        built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
 
     QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
     QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
@@ -89,11 +89,11 @@ HubConnection *SignalrHostHub::buildConnection()
     return built;
 }
 
-void SignalrHostHub::onEvent(const QString &name, const QbJson::Value &arguments)
+void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
 {
-    const QbJson::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : QbJson::Value();
+    const Json::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : Json::Value();
     if (payload.is_object())
-        ServerClock::noteMs(QbJson::asInt(QbJson::field(payload, "serverNow")));
+        ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
     if (auto event = parseHostEvent(name, payload))
         m_events.add(std::move(*event));
 }
@@ -124,7 +124,7 @@ QCoro::Task<HubConnection *> SignalrHostHub::connection()
 QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
 {
     HubConnection *hub = co_await connection();
-    const QbJson::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
+    const Json::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
     const HostSnapshot snapshot = snapshotOf(result);
     ServerClock::noteMs(snapshot.serverNow);
     co_return snapshot;

@@ -46,7 +46,7 @@ private:
     QCoro::Task<HubConnection *> connection();
     HubConnection *buildConnection();
     QCoro::Task<> command(QString method, QString sessionId);
-    void onEvent(const QString &name, const QbJson::Value &arguments);
+    void onEvent(const QString &name, const Json::Value &arguments);
 
     HubConnectionOptions m_options;
     QNetworkAccessManager &m_network;

@@ -11,14 +11,14 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 namespace {
 
 const QString asha = QStringLiteral("asha.verma@quillbay.test");
 const QString password = QStringLiteral("quillbay-demo");
 
-QString text(const Json &value)
+QString text(const JsonValue &value)
 {
     return QString::fromStdString(value.get<std::string>());
 }
@@ -49,8 +49,8 @@ class TestLiveHubE2e : public QObject
 
     QString startRun(const QString &email = asha)
     {
-        const Json run = sim.control(QStringLiteral("runs"),
-                                     Json{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
+        const JsonValue run = sim.control(QStringLiteral("runs"),
+                                     JsonValue{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
         return text(run.at("id"));
     }
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void init()
     {
-        sim.control(QStringLiteral("reset"), Json::object());
+        sim.control(QStringLiteral("reset"), JsonValue::object());
         const AppConfig config{.backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(),
                                .authApiKey = SimulatorProcess::defaultAuthKey()};
         providers = std::make_unique<Providers>(
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(run->state().title, QStringLiteral("Kinematics Quick Check"));
         QVERIFY(run->state().total > 0);
 
-        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), Json{{"count", 5}});
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 5}});
         QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, 5, 5000);
 
         run->next();
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(run->state().question->index, 0);
         QCOMPARE(run->state().answered.of, 5);
 
-        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/answer"), Json{{"count", 3}});
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/answer"), JsonValue{{"count", 3}});
         QTRY_COMPARE_WITH_TIMEOUT(run->state().answered.count, 3, 5000);
 
         run->lock();
@@ -148,10 +148,10 @@ private Q_SLOTS:
                 online << run->state().online;
         });
         sim.control(QStringLiteral("faults"),
-                    Json{{"path", "/hubs/study/livetest"}, {"method", "POST"}, {"count", 1}, {"delayMs", 300}});
-        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+                    JsonValue{{"path", "/hubs/study/livetest"}, {"method", "POST"}, {"count", 1}, {"delayMs", 300}});
+        sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_VERIFY_WITH_TIMEOUT(online.contains(false), 5000);
-        sim.control(joinPath, Json{{"count", 4}});
+        sim.control(joinPath, JsonValue{{"count", 4}});
         QTRY_COMPARE_WITH_TIMEOUT(online, (QList<bool>{false, true}), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, 4, 5000);
         QCOMPARE(run->state().phase, RunPhase::Lobby);
@@ -167,12 +167,12 @@ private Q_SLOTS:
 
         // Every reconnect attempt is refused at negotiation.
         sim.control(QStringLiteral("faults"),
-                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 20}, {"status", 503}});
-        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 20}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_COMPARE_WITH_TIMEOUT(log.online.size(), 2, 10000);
         QTest::qWait(300);
         QCOMPARE(log.online, (QList<bool>{false, false})); // reconnecting, then closed: once each
-        const Json requests = sim.control(QStringLiteral("requests?path=/hubs/study/livetest/negotiate"));
+        const JsonValue requests = sim.control(QStringLiteral("requests?path=/hubs/study/livetest/negotiate"));
         QCOMPARE(int(requests.size()), 1 + 8);
         awaitTask(hub->disconnect());
     }
@@ -186,8 +186,8 @@ private Q_SLOTS:
         awaitTask(hub->host(sessionId));
 
         sim.control(QStringLiteral("faults"),
-                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 5}, {"status", 503}});
-        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 5}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_COMPARE_WITH_TIMEOUT(log.online, QList<bool>{false}, 5000);
         awaitTask(hub->disconnect());
         QTest::qWait(300);
@@ -201,13 +201,13 @@ private Q_SLOTS:
         awaitTask(hub->host(sessionId));
 
         sim.control(QStringLiteral("faults"),
-                    Json{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
-        sim.control(QStringLiteral("hub/drop"), Json{{"sessionId", sessionId.toStdString()}});
+                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTest::qWait(300); // the first retry has failed; the next one is a minute away
 
-        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), Json{{"count", 2}});
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 2}});
         awaitTask(hub->showQuestion(sessionId, 0));
-        const Json run = sim.control(QStringLiteral("runs/") + sessionId);
+        const JsonValue run = sim.control(QStringLiteral("runs/") + sessionId);
         QCOMPARE(run.at("questionIndex").get<int>(), 0);
         QCOMPARE(text(run.at("status")), QStringLiteral("RUNNING"));
         awaitTask(hub->disconnect());

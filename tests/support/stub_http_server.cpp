@@ -106,6 +106,13 @@ StubHttpServer::Answer StubHttpServer::Answer::after(std::chrono::milliseconds w
     return copy;
 }
 
+StubHttpServer::Answer StubHttpServer::Answer::trickled(std::chrono::milliseconds every) const
+{
+    Answer copy = *this;
+    copy.trickleEvery = every;
+    return copy;
+}
+
 StubHttpServer::StubHttpServer(QObject *parent)
     : QObject(parent)
     , m_default(Answer::json(404, R"({"error":"no scripted answer"})"))
@@ -233,6 +240,22 @@ void StubHttpServer::respond(QTcpSocket *socket, const Answer &answer)
     head += "content-length: " + QByteArray::number(answer.body.size()) + "\r\n";
     head += "connection: close\r\n\r\n";
     socket->write(head);
+    if (answer.trickleEvery.count() > 0) {
+        trickle(socket, answer.body, answer.trickleEvery);
+        return;
+    }
     socket->write(answer.body);
     socket->disconnectFromHost();
+}
+
+void StubHttpServer::trickle(QPointer<QTcpSocket> socket, QByteArray rest, std::chrono::milliseconds every)
+{
+    if (!socket)
+        return;
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest.left(1));
+    QTimer::singleShot(every, this, [this, socket, rest = rest.mid(1), every] { trickle(socket, rest, every); });
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -41,6 +42,8 @@ public:
         std::chrono::milliseconds delay{0};
         bool never = false; // keep the connection open and never answer
         bool drop = false;  // close the connection without answering
+        // Send the head at once, then the body one byte per interval (a slow server).
+        std::chrono::milliseconds trickleEvery{0};
 
         // A JSON answer with "content-type: application/json".
         static Answer json(int status, QByteArray body);
@@ -49,6 +52,7 @@ public:
         static Answer dropConnection();
         Answer withHeader(QByteArray name, QByteArray value) const;
         Answer after(std::chrono::milliseconds wait) const;
+        Answer trickled(std::chrono::milliseconds every) const;
     };
 
     using Handler = std::function<Answer(const Request &)>;
@@ -79,6 +83,7 @@ private:
     void accept();
     void readFrom(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Answer &answer);
+    void trickle(QPointer<QTcpSocket> socket, QByteArray rest, std::chrono::milliseconds every);
 
     QTcpServer m_server;
     std::deque<Answer> m_queue;

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(AuthSession::expiresAtText(epochUs), text);
         // And the text reads back to the same instant.
-        QCOMPARE(QbJson::parseIso8601Us(text), std::optional<std::int64_t>(epochUs));
+        QCOMPARE(Json::parseIso8601Us(text), std::optional<std::int64_t>(epochUs));
     }
 
     void toJsonKeysInOrder()

@@ -193,6 +193,23 @@ private Q_SLOTS:
         QCOMPARE(GraphqlClient(QUrl(), m_http, {}).timeout(), 30000ms);
     }
 
+    void serverThatTricklesIsCutOffAtTheDeadline()
+    {
+        StubHttpServer server;
+        server.enqueue(Answer::json(200, QByteArray("{\"data\":{\"x\":\"") + QByteArray(200, 'a') + QByteArray("\"}}"))
+                           .trickled(std::chrono::milliseconds(50)));
+        auto client = clientFor(server, u"t"_qs, std::chrono::milliseconds(400));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            awaitTask(client->query(u"{ a }"_qs));
+            QFAIL("no failure");
+        } catch (const NetworkException &e) {
+            QVERIFY(e.isTimeout());
+        }
+        QVERIFY2(timer.elapsed() < 3000, "the caller was kept waiting");
+    }
+
     void slowAnswerWithinTheTimeOutArrives()
     {
         StubHttpServer server;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using QbJson::Value;
+using Json::Value;
 
 Q_DECLARE_METATYPE(Value)
 

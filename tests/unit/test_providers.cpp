@@ -230,6 +230,22 @@ private Q_SLOTS:
         QVERIFY(!store->values.contains(StoreKeys::session()));
     }
 
+    void routerFollowsTheSession()
+    {
+        StubHttpServer server;
+        server.setDefault(Answer::json(204, ""));
+        auto store = std::make_shared<MemoryKeyValueStore>();
+        const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
+        Providers providers(config,
+                            StartValues{.store = store,
+                                        .settings = {},
+                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        Router *router = providers.routerProvider();
+        QVERIFY(router->signedIn());
+        providers.sessionProvider()->signOut();
+        QVERIFY(!router->signedIn());
+    }
+
     void containerHandsOutOneOfEach()
     {
         auto store = std::make_shared<MemoryKeyValueStore>();

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(qint64, fallback);
         QFETCH(qint64, expected);
-        QCOMPARE(QbJson::asInt(parse(json), fallback), expected);
+        QCOMPARE(Json::asInt(parse(json), fallback), expected);
     }
 
     void asDouble_data()
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(bool, some);
         QFETCH(double, expected);
-        const auto value = QbJson::asDouble(parse(json));
+        const auto value = Json::asDouble(parse(json));
         QCOMPARE(value.has_value(), some);
         if (some)
             QCOMPARE(*value, expected);
@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(bool, expected);
-        QCOMPARE(QbJson::asBool(parse(json)), expected);
+        QCOMPARE(Json::asBool(parse(json)), expected);
     }
 
     void asString_data()
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, expected);
-        QCOMPARE(QbJson::asString(parse(json)), expected);
+        QCOMPARE(Json::asString(parse(json)), expected);
     }
 
     void listsAndMaps_data()
@@ -130,13 +130,13 @@ private Q_SLOTS:
         QFETCH(int, maps);
         QFETCH(bool, isMap);
         const J value = parse(json);
-        QCOMPARE(int(QbJson::asMapList(value).size()), maps);
-        QCOMPARE(QbJson::asMap(value).has_value(), isMap);
+        QCOMPARE(int(Json::asMapList(value).size()), maps);
+        QCOMPARE(Json::asMap(value).has_value(), isMap);
         if (json.startsWith(u'[')) {
             // null dropped; objects as their JSON text
-            QCOMPARE(QbJson::asStringList(value), (QStringList{u"{\"a\":1}"_qs, u"x"_qs, u"3"_qs, u"true"_qs, u"{}"_qs}));
+            QCOMPARE(Json::asStringList(value), (QStringList{u"{\"a\":1}"_qs, u"x"_qs, u"3"_qs, u"true"_qs, u"{}"_qs}));
         } else {
-            QVERIFY(QbJson::asStringList(value).isEmpty());
+            QVERIFY(Json::asStringList(value).isEmpty());
         }
     }
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, expected);
-        const auto value = QbJson::asDate(parse(json));
+        const auto value = Json::asDate(parse(json));
         if (expected.isEmpty()) {
             QVERIFY(!value);
         } else {

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Json = nlohmann::ordered_json;
+using JsonValue = nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         controller.setTextScale(1.25);
         controller.setSignOutAfterTest(true);
         QTRY_COMPARE(store.writes, 3);
-        const auto stored = Json::parse(store.values.value(StoreKeys::settings()).toStdString());
+        const auto stored = JsonValue::parse(store.values.value(StoreKeys::settings()).toStdString());
         QCOMPARE(stored["textScale"].get<double>(), 1.25);
         QCOMPARE(stored["signOutAfterTest"].get<bool>(), true);
     }
