@@ -2,6 +2,7 @@
 
 #include "app/app_config.h"
 #include "app/router.h"
+#include "features/results/report_downloader.h"
 #include "sound/sound_board.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
@@ -47,6 +48,10 @@ public:
     SettingsController *settingsProvider();
     Router *routerProvider();
     SoundBoard *soundsProvider();
+    // Fetches a run's CSV report: the live test API's `reportCsv`, wired in where the API is
+    // made.
+    ReportSource reportSourceProvider() const { return m_reportSource; }
+    void setReportSource(ReportSource source) { m_reportSource = std::move(source); }
 
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
@@ -60,4 +65,5 @@ private:
     QPointer<SettingsController> m_settings;
     QPointer<Router> m_router;
     QPointer<SoundBoard> m_sounds;
+    ReportSource m_reportSource;
 };

@@ -201,10 +201,30 @@ Rectangle {
         }
     }
 
+    readonly property var sampleBoard: [
+        { rank: 1, studentId: "s1", name: "Ada Lovelace", points: 980, correct: 9, answered: 10, totalMs: 23400, badge: 0 },
+        { rank: 2, studentId: "s2", name: "Mia Hernández", points: 870, correct: 8, answered: 10, totalMs: 9999, badge: 1 },
+        { rank: 3, studentId: "s3", name: "Jo van Dijk", points: 860, correct: 8, answered: 10, totalMs: 31000, badge: 2 },
+        { rank: 4, studentId: "s4", name: "Priyanka Venkatasubramanian-Oyelaran", points: 400, correct: 4, answered: 9, totalMs: 41000, badge: 3 },
+        { rank: 5, studentId: "s5", name: "Bo", points: 0, correct: 0, answered: 0, totalMs: 0, badge: 3 }
+    ]
+
+    function openLeaderboard() {
+        Ui.showLeaderboardDialog(gallery, sampleBoard)
+    }
+
     function openPopups() {
         Ui.toast(gallery, "Invite sent again to 3 students")
         Ui.confirm(gallery, "The test ends for every student and no result is saved.", "Cancel this test?",
                    "Cancel test", true, function () {})
+    }
+
+    function closePopups() {
+        const root = ViewTools.windowRoot(gallery)
+        for (let i = 0; i < root.children.length; ++i) {
+            if (root.children[i].close)
+                root.children[i].close()
+        }
     }
 
     function focusField() {
