@@ -224,6 +224,8 @@ Rectangle {
         for (let i = 0; i < root.children.length; ++i) {
             if (root.children[i].close)
                 root.children[i].close()
+            if (root.children[i].hide)
+                root.children[i].hide()
         }
     }
 

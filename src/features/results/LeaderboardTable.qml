@@ -8,14 +8,18 @@ Item {
     id: table
 
     property var entries: []
+    // Fixed columns grow with the text so that large text still fits them.
+    readonly property real k: Math.max(1, Qb.text.scale)
 
     implicitWidth: 860
     implicitHeight: header.height + 1 + list.contentHeight
 
     component Cell: QbText {
-        Layout.preferredWidth: 100
+        Layout.preferredWidth: 100 * table.k
         Layout.alignment: Qt.AlignVCenter
         horizontalAlignment: Text.AlignRight
+        // One line: the body roles' extra line height would lift it off the row's middle.
+        lineHeight: 1
         maximumLineCount: 1
         elide: Text.ElideRight
     }
@@ -30,11 +34,11 @@ Item {
         width: parent.width
         height: 44
         spacing: 0
-        HeaderCell { Layout.preferredWidth: 64; horizontalAlignment: Text.AlignLeft; leftPadding: 16; text: L10n.columnRank }
+        HeaderCell { Layout.preferredWidth: 64 * table.k; horizontalAlignment: Text.AlignLeft; leftPadding: 16; text: L10n.columnRank }
         HeaderCell { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; leftPadding: 8; text: L10n.columnName }
-        HeaderCell { Layout.preferredWidth: 110; horizontalAlignment: Text.AlignLeft; text: L10n.columnBadge }
+        HeaderCell { Layout.preferredWidth: 110 * table.k; horizontalAlignment: Text.AlignLeft; text: L10n.columnBadge }
         HeaderCell { text: L10n.columnPoints }
-        HeaderCell { Layout.preferredWidth: 120; text: L10n.columnCorrect }
+        HeaderCell { Layout.preferredWidth: 120 * table.k; text: L10n.columnCorrect }
         HeaderCell { rightPadding: 16; text: L10n.columnTime }
     }
     QbDivider {
@@ -76,7 +80,7 @@ Item {
                 anchors.fill: parent
                 spacing: 0
                 Item {
-                    Layout.preferredWidth: 64
+                    Layout.preferredWidth: 64 * table.k
                     Layout.fillHeight: true
                     Medal {
                         objectName: row.key + ".medal"
@@ -107,14 +111,14 @@ Item {
                     text: row.name
                 }
                 Cell {
-                    Layout.preferredWidth: 110
+                    Layout.preferredWidth: 110 * table.k
                     horizontalAlignment: Text.AlignLeft
                     role: Qb.text.titleSmall
                     text: row.badgeLabel
                     color: row.badgeColor
                 }
                 Cell { role: Qb.text.titleMedium; text: row.points }
-                Cell { Layout.preferredWidth: 120; text: row.correct }
+                Cell { Layout.preferredWidth: 120 * table.k; text: row.correct }
                 Cell { rightPadding: 16; text: row.time; color: Qb.inkMuted }
             }
         }
