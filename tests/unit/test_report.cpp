@@ -1,3 +1,4 @@
+#include "api/failures.h"
 #include "features/results/report_downloader.h"
 #include "features/results/report_file.h"
 
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ReportDownloader downloader(
             [](QString) -> QCoro::Task<QByteArray> {
-                throw std::runtime_error("The report could not be downloaded (HTTP 404).");
+                throw GraphqlException(QStringLiteral("The report could not be downloaded (HTTP 404)."));
                 co_return QByteArray();
             },
             [&dir] { return dir.path(); });

@@ -1,14 +1,11 @@
+#include "api/live_test_models.h"
 #include "app/router.h"
 #include "app/routes.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-// Stands in for the record type that the batch picker accepts.
-struct LiveTestCard {
-    QString id;
-};
-Q_DECLARE_METATYPE(LiveTestCard)
+
 
 class TestRouter : public QObject
 {
@@ -70,7 +67,7 @@ private Q_SLOTS:
 
     void handedValueOnlyOfThePageType()
     {
-        const QVariant card = QVariant::fromValue(LiveTestCard{QStringLiteral("t1")});
+        const QVariant card = QVariant::fromValue(LiveTestCard{});
         QVERIFY(RouteTable::match(Routes::start(QStringLiteral("t1")), card).value.isValid());
         QVERIFY(!RouteTable::match(Routes::start(QStringLiteral("t1")), QStringLiteral("a text")).value.isValid());
         QVERIFY(!RouteTable::match(Routes::result(QStringLiteral("s1")), card).value.isValid());

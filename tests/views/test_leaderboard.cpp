@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QCoroTimer>
 
 class TestLeaderboard : public QObject
 {
@@ -61,42 +60,21 @@ private Q_SLOTS:
         QTRY_VERIFY(page->property("closed").toBool());
     }
 
-    void reportDownloadTellsTheView_data()
+    // The saved case is covered by the downloader's own tests; here the whole road from the
+    // view through the live test API to the toast, with a back end that cannot be reached.
+    void reportDownloadFailureIsToasted()
     {
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("saved") << false;
-        QTest::newRow("failed") << true;
-    }
-    void reportDownloadTellsTheView()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QFETCH(bool, fails);
-        ViewHarness view;
-        view.providers.setReportSource([fails](QString) -> QCoro::Task<QByteArray> {
-            QTimer wait;
-            wait.start(10);
-            co_await wait;
-            if (fails)
-                throw std::runtime_error("No connection to the server. Check the internet and try again.");
-            co_return QByteArray("a,b\n");
-        });
+        ViewHarness view(QSize(1200, 800),
+                         AppConfig{.backendBaseUrl = QStringLiteral("http://127.0.0.1:9"), .authBaseUrl = {}, .authApiKey = {}});
         QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
                                      "Item { id: page\n function save() { Ui.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "save");
         QQuickItem *toast = nullptr;
-        QTRY_VERIFY((toast = view.find<QQuickItem>("toast")) && toast->isVisible());
-        const QString text = view.find("toast.text")->property("text").toString();
-        if (fails) {
-            QCOMPARE(text, QStringLiteral("No connection to the server. Check the internet and try again."));
-            QVERIFY(!view.find<QQuickItem>("toast.action")->isVisible());
-            return;
-        }
-        const QString folder = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-        QVERIFY2(text.startsWith(QStringLiteral("Report saved: ") + folder), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("live-test-Week-3-Quiz-")));
-        QCOMPARE(view.find("toast.action")->property("text").toString(), QStringLiteral("Open"));
-        QFile::remove(text.mid(QStringLiteral("Report saved: ").size()));
+        QTRY_VERIFY_WITH_TIMEOUT((toast = view.find<QQuickItem>("toast")) && toast->isVisible(), 15000);
+        QCOMPARE(view.find("toast.text")->property("text").toString(),
+                 QStringLiteral("No connection to the server. Check the internet and try again."));
+        QVERIFY(!view.find<QQuickItem>("toast.action")->isVisible());
     }
 };
 

@@ -17,8 +17,8 @@
 class ViewHarness
 {
 public:
-    explicit ViewHarness(QSize size = {1200, 800})
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}})
+    explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
+        : providers(std::move(config), StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);

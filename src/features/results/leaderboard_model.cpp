@@ -1,11 +1,12 @@
 #include "leaderboard_model.h"
 
+#include "api/live_test_models.h"
 #include "record_fields.h"
 #include "ui/format.h"
 #include "ui/formatters.h"
 
 namespace {
-constexpr int noBadge = 3; // LiveBadge: gold, silver, bronze, none
+constexpr int noBadge = LiveBadge::None;
 }
 
 void LeaderboardModel::setEntries(const QVariantList &entries)

@@ -1,5 +1,7 @@
 #include "report_downloader.h"
 
+#include "api/failures.h"
+#include "api/live_test_api.h"
 #include "app/providers.h"
 #include "report_file.h"
 
@@ -24,8 +26,14 @@ ReportSource ReportDownloader::source() const
     if (m_source)
         return m_source;
     QQmlEngine *engine = qmlEngine(this);
-    Providers *providers = engine ? Providers::create(engine, nullptr) : nullptr;
-    return providers ? providers->reportSourceProvider() : ReportSource();
+    QPointer<Providers> providers = engine ? Providers::create(engine, nullptr) : nullptr;
+    if (!providers)
+        return {};
+    return [providers](QString sessionId) -> QCoro::Task<QByteArray> {
+        if (!providers)
+            throw std::runtime_error("The report could not be downloaded.");
+        co_return co_await providers->liveTestApiProvider().reportCsv(std::move(sessionId));
+    };
 }
 
 void ReportDownloader::download(const QString &sessionId, const QString &title)
@@ -51,9 +59,9 @@ QCoro::Task<> ReportDownloader::run(QString sessionId, QString title)
             Q_EMIT alive->saved(QDir::toNativeSeparators(path), QUrl::fromLocalFile(path));
             Q_EMIT alive->finished();
         }
-    } catch (const std::exception &failure) {
+    } catch (...) {
         if (alive) {
-            Q_EMIT alive->failed(QString::fromUtf8(failure.what()));
+            Q_EMIT alive->failed(messageOf(std::current_exception()));
             Q_EMIT alive->finished();
         }
     }
