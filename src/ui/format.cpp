@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include "api/failures.h"
 #include "api/live_test_models.h"
 #include "formatters.h"
 #include "l10n/l10n.h"
@@ -22,6 +23,7 @@ QString Format::relativeTime(const QDateTime &time) { return Formatters::relativ
 QString Format::dateTime(const QDateTime &time) { return Formatters::dateTime(time); }
 QString Format::seconds(qint64 milliseconds) { return Formatters::seconds(milliseconds); }
 QString Format::initials(const QString &name) { return Formatters::initials(name); }
+QString Format::messageOf(const QString &failureText) { return ::messageOf(failureText); }
 
 // Views hand statuses and badges over as the enumeration values; anything else reads as
 // running / none.
