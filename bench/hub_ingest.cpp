@@ -1,0 +1,99 @@
+// Events per second that our SignalR client takes in: a test hub on its own thread floods one
+// connection with "answered" pushes, many per WebSocket frame, and the client's handler
+// counts them. The client alone, no payload reading: the ceiling the rest stands on.
+//
+//   hub_ingest [events=200000] [per-frame=50]
+
+#include "live/signalr/hub_connection.h"
+#include "signalr_test_server.h"
+
+#include <QCoroTask>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// One "answered" push as the hub sends it.
+QByteArray answeredRecord(int n)
+{
+    const Json payload{{"sessionId", "s-bench"},
+                       {"questionIndex", 3},
+                       {"answered", n},
+                       {"total", 40},
+                       {"serverNow", 1790000000000LL + n}};
+    const Json message{{"type", 1}, {"target", "answered"}, {"arguments", Json::array({payload})}};
+    return QByteArray::fromStdString(message.dump()) + '\x1e';
+}
+
+// The same frame over and over: the hub side must not be what limits the rate.
+void flood(SignalrTestServer &server, int events, int perFrame)
+{
+    QByteArray frame;
+    for (int i = 0; i < perFrame; ++i)
+        frame += answeredRecord(i + 1);
+    for (int sent = 0; sent < events; sent += perFrame)
+        server.sendText(frame);
+}
+
+QCoro::Task<> run(int events, int perFrame)
+{
+    // The hub lives and is deleted on its own thread.
+    QThread hubThread;
+    hubThread.start();
+    QObject anchor;
+    anchor.moveToThread(&hubThread);
+    SignalrTestServer *server = nullptr;
+    QMetaObject::invokeMethod(&anchor, [&] { server = new SignalrTestServer; }, Qt::BlockingQueuedConnection);
+
+    QNetworkAccessManager network;
+    HubConnectionOptions options;
+    options.url = server->hubUrl();
+    HubConnection connection(options, network);
+
+    int received = 0;
+    QElapsedTimer clock;
+    connection.on(QStringLiteral("answered"), [&](const Json &arguments) {
+        if (received++ == 0)
+            clock.start();
+        if (!arguments.is_array() || arguments.empty())
+            std::fputs("hub_ingest: an event without its payload\n", stderr);
+    });
+    co_await connection.start();
+
+    QMetaObject::invokeMethod(server, [&] { flood(*server, events, perFrame); });
+    while (received < events)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+
+    std::printf("hub_ingest: %d events, %d per frame, %.3f s, %.0f events/s\n", events, perFrame, seconds,
+                events / seconds);
+    co_await connection.stop();
+    QMetaObject::invokeMethod(&anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    hubThread.quit();
+    hubThread.wait();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int events = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int perFrame = argc > 2 ? std::atoi(argv[2]) : 50;
+    QTimer::singleShot(0, &app, [&] {
+        run(events, perFrame).then([] { QCoreApplication::exit(0); },
+                                   [](const std::exception &e) {
+                                       std::fprintf(stderr, "hub_ingest: %s\n", e.what());
+                                       QCoreApplication::exit(1);
+                                   });
+    });
+    return app.exec();
+}

@@ -1,0 +1,377 @@
+#include "hub_connection.h"
+
+#include "hub_errors.h"
+#include "hub_log.h"
+#include "hub_protocol.h"
+#include "hub_socket.h"
+#include "negotiate_request.h"
+#include "negotiation.h"
+
+#include <QNetworkAccessManager>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString canceledText =
+    QStringLiteral("Invocation canceled due to the underlying connection being closed.");
+const QString stoppedText = QStringLiteral("The connection was stopped during negotiation.");
+const QString notConnectedText =
+    QStringLiteral("Cannot send data if the connection is not in the 'Connected' State.");
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString handlerKey(const QString &method)
+{
+    return method.toLower();
+}
+
+} // namespace
+
+HubConnection::HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_network(&network)
+{
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { m_retryWait.succeed(); });
+}
+
+HubConnection::~HubConnection()
+{
+    ++m_run;
+    m_runScope.reset();
+    releaseSocket();
+    m_starting.fail(HubConnectionError(stoppedText));
+    failPending(canceledText);
+    m_retryWait.succeed();
+    for (Outcome<> &stopping : m_stopping)
+        stopping.succeed();
+}
+
+void HubConnection::on(const QString &method, Handler handler)
+{
+    Handlers &handlers = m_handlers[handlerKey(method)];
+    auto more = handlers ? std::make_shared<std::vector<Handler>>(*handlers) : std::make_shared<std::vector<Handler>>();
+    more->push_back(std::move(handler));
+    handlers = std::move(more);
+}
+
+void HubConnection::off(const QString &method)
+{
+    m_handlers.remove(handlerKey(method));
+}
+
+QCoro::Task<> HubConnection::start()
+{
+    if (m_state != State::Disconnected)
+        throw HubConnectionError(QStringLiteral("Cannot start a HubConnection that is not in the 'Disconnected' state."));
+    m_state = State::Connecting;
+    m_starting = Outcome<>();
+    const Outcome<> started = m_starting;
+    runStart(beginRun());
+    co_await started;
+}
+
+quint64 HubConnection::beginRun()
+{
+    m_runScope = std::make_unique<QObject>();
+    return ++m_run;
+}
+
+// The attempt runs apart from start() so that stop() can fail start() at once, even while
+// the token factory or the network keeps the attempt waiting.
+QCoro::Task<> HubConnection::runStart(quint64 run)
+{
+    const QPointer self(this);
+    try {
+        co_await connectOnce(run);
+    } catch (...) {
+        if (self && m_run == run) {
+            qCInfo(lcHub).noquote() << "Hub: start failed:" << describe(std::current_exception());
+            m_state = State::Disconnected;
+            m_starting.fail(std::current_exception());
+        }
+        co_return;
+    }
+    qCInfo(lcHub).noquote() << "Hub: connected as" << m_connectionId;
+    m_state = State::Connected;
+    m_starting.succeed();
+}
+
+// Token, negotiation, socket, handshake. Returns only while `run` is still the current run;
+// the socket it opened is then the connection's.
+QCoro::Task<> HubConnection::connectOnce(quint64 run)
+{
+    const QPointer self(this);
+    const auto stillWanted = [&] { return self && m_run == run; };
+
+    QString token;
+    if (m_options.accessTokenFactory) {
+        // A copy: a coroutine lambda's captures live in the function object, not its frame.
+        const auto tokenFactory = m_options.accessTokenFactory;
+        token = co_await tokenFactory();
+        if (!stillWanted())
+            throw HubConnectionError(stoppedText);
+    }
+    if (!m_network)
+        throw HubConnectionError(QStringLiteral("Failed to complete negotiation with the server: no network."));
+
+    const NegotiatedConnection negotiated =
+        co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout, m_runScope.get());
+    if (!stillWanted())
+        throw HubConnectionError(stoppedText);
+
+    auto *socket = new HubSocket({.server = m_options.serverTimeout, .keepAlive = m_options.keepAliveInterval}, this);
+    releaseSocket();
+    m_socket = socket;
+    connect(socket, &HubSocket::messageReceived, this, [this](const HubProtocol::Message &message) {
+        std::visit([this](const auto &each) { onMessage(each); }, message);
+    });
+    connect(socket, &HubSocket::lost, this, [this, socket](const QString &error) {
+        if (socket == m_socket && m_state == State::Connected)
+            connectionLost(error, /*mayReconnect=*/true);
+    });
+
+    const QUrl url = Negotiation::socketUrl(negotiated.hubUrl, negotiated.connectionToken, negotiated.accessToken);
+    std::exception_ptr failure;
+    try {
+        co_await socket->open(url);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!stillWanted())
+        throw HubConnectionError(stoppedText);
+    if (!failure && !socket->isOpen())
+        failure = std::make_exception_ptr(HubConnectionError(socket->failure()));
+    if (failure) {
+        if (m_socket == socket)
+            releaseSocket();
+        std::rethrow_exception(failure);
+    }
+    m_connectionId = negotiated.connectionId;
+}
+
+QCoro::Task<> HubConnection::stop()
+{
+    const QPointer self(this);
+    switch (m_state) {
+    case State::Disconnected:
+        co_return;
+    case State::Disconnecting: {
+        const Outcome<> stopped = m_stopping.emplace_back();
+        co_await stopped;
+        co_return;
+    }
+    case State::Connecting:
+        beginRun();
+        releaseSocket();
+        m_state = State::Disconnected;
+        m_starting.fail(HubConnectionError(stoppedText));
+        co_return;
+    case State::Reconnecting:
+        beginRun();
+        m_retryTimer.stop();
+        m_retryWait.succeed();
+        qCInfo(lcHub).noquote() << "Hub: stopped while reconnecting";
+        finishClose(QString());
+        co_return;
+    case State::Connected:
+        break;
+    }
+
+    beginRun();
+    m_state = State::Disconnecting;
+    const QPointer socket = m_socket;
+    failPending(canceledText);
+    if (socket) {
+        socket->send(HubProtocol::closeRecord());
+        co_await socket->close(m_options.requestTimeout);
+    }
+    if (self)
+        finishClose(QString());
+}
+
+QCoro::Task<Json> HubConnection::invoke(QString method, Json arguments)
+{
+    checkCanSend(arguments);
+    std::string id = std::to_string(m_nextInvocationId++);
+    Outcome<Json> completion;
+    m_pending.emplace(id, completion);
+    sendInvocation(method, std::move(arguments), std::move(id));
+    co_return co_await completion;
+}
+
+void HubConnection::send(const QString &method, Json arguments)
+{
+    checkCanSend(arguments);
+    sendInvocation(method, std::move(arguments), std::nullopt);
+}
+
+void HubConnection::checkCanSend(const Json &arguments) const
+{
+    if (m_state != State::Connected || !m_socket || !m_socket->isOpen())
+        throw HubConnectionError(notConnectedText);
+    if (!arguments.is_array())
+        throw std::invalid_argument("hub arguments must be a JSON array");
+}
+
+void HubConnection::sendInvocation(const QString &method, Json arguments, std::optional<std::string> invocationId)
+{
+    HubProtocol::Invocation invocation;
+    invocation.target = method.toStdString();
+    invocation.invocationId = std::move(invocationId);
+    invocation.arguments = std::move(arguments);
+    m_socket->send(HubProtocol::invocationRecord(invocation));
+}
+
+Outcome<> HubConnection::retryDelay(std::chrono::milliseconds delay)
+{
+    m_retryWait = Outcome<>();
+    m_retryTimer.start(delay);
+    return m_retryWait;
+}
+
+QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
+{
+    const QPointer self(this);
+    const std::vector<std::chrono::milliseconds> delays = m_options.reconnectDelays;
+    int attempt = 0;
+    for (const auto delay : delays) {
+        co_await retryDelay(delay);
+        if (!self || m_run != run)
+            co_return;
+        ++attempt;
+        try {
+            co_await connectOnce(run);
+        } catch (...) {
+            if (!self || m_run != run)
+                co_return;
+            error = describe(std::current_exception());
+            qCInfo(lcHub).noquote() << "Hub: reconnect attempt" << attempt << "failed:" << error;
+            continue;
+        }
+        qCInfo(lcHub).noquote() << "Hub: reconnected after" << attempt << "attempt(s)";
+        m_state = State::Connected;
+        Q_EMIT reconnected(m_connectionId);
+        co_return;
+    }
+    qCInfo(lcHub).noquote() << "Hub: reconnecting gave up after" << attempt << "attempt(s)";
+    finishClose(error);
+}
+
+void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
+{
+    const QString target = QString::fromStdString(invocation.target);
+    const Handlers handlers = m_handlers.value(handlerKey(target));
+    if (!handlers) {
+        qCInfo(lcHub).noquote() << "Hub: no handler for" << target;
+        return;
+    }
+    const QPointer self(this);
+    for (const Handler &handler : *handlers) {
+        try {
+            handler(invocation.arguments);
+        } catch (const std::exception &e) {
+            qCWarning(lcHub).noquote() << "Hub: handler of" << target << "threw:" << e.what();
+        }
+        if (!self)
+            return;
+    }
+}
+
+void HubConnection::onMessage(const HubProtocol::Completion &completion)
+{
+    const auto found = m_pending.find(completion.invocationId);
+    if (found == m_pending.end()) {
+        qCInfo(lcHub).noquote() << "Hub: completion for an unknown invocation ignored";
+        return;
+    }
+    Outcome<Json> outcome = std::move(found->second);
+    m_pending.erase(found);
+    if (completion.error)
+        outcome.fail(HubInvocationError(QString::fromStdString(*completion.error)));
+    else
+        outcome.succeed(completion.result.value_or(Json()));
+}
+
+void HubConnection::onMessage(const HubProtocol::Close &close)
+{
+    if (m_state != State::Connected)
+        return;
+    const QString error = close.error
+        ? QStringLiteral("Server returned an error on close: ") + QString::fromStdString(*close.error)
+        : QString();
+    qCInfo(lcHub).noquote() << "Hub: server closed the connection, reconnect allowed:" << close.allowReconnect;
+    connectionLost(error, close.allowReconnect);
+}
+
+void HubConnection::onMessage(const HubProtocol::Ping &)
+{
+}
+
+void HubConnection::onMessage(const HubProtocol::Unsupported &message)
+{
+    qCDebug(lcHub) << "Hub: message of type" << message.type << "ignored";
+}
+
+void HubConnection::onMessage(const HubProtocol::Malformed &message)
+{
+    qCWarning(lcHub).noquote() << "Hub: unreadable message ignored:" << message.reason.c_str();
+}
+
+void HubConnection::connectionLost(const QString &error, bool mayReconnect)
+{
+    releaseSocket();
+    m_connectionId.clear();
+    failPending(error.isEmpty() ? canceledText : error);
+    if (!mayReconnect || m_options.reconnectDelays.empty()) {
+        finishClose(error);
+        return;
+    }
+    qCInfo(lcHub).noquote() << "Hub: connection lost, reconnecting:" << error;
+    m_state = State::Reconnecting;
+    const quint64 run = m_run;
+    const QPointer self(this);
+    Q_EMIT reconnecting(error);
+    if (self && m_run == run && m_state == State::Reconnecting)
+        reconnect(run, error);
+}
+
+void HubConnection::finishClose(const QString &error)
+{
+    releaseSocket();
+    m_connectionId.clear();
+    failPending(error.isEmpty() ? canceledText : error);
+    m_state = State::Disconnected;
+    for (Outcome<> &stopping : std::exchange(m_stopping, {}))
+        stopping.succeed();
+    qCInfo(lcHub).noquote() << (error.isEmpty() ? QStringLiteral("Hub: closed") : QStringLiteral("Hub: closed: ") + error);
+    Q_EMIT closed(error);
+}
+
+void HubConnection::failPending(const QString &error)
+{
+    for (auto &[id, outcome] : std::exchange(m_pending, {}))
+        outcome.fail(HubConnectionError(error));
+}
+
+// Its signals may be on the stack: let it go later, deaf to us from now on.
+void HubConnection::releaseSocket()
+{
+    if (HubSocket *socket = m_socket.data()) {
+        socket->disconnect(this);
+        socket->setParent(nullptr);
+        socket->deleteLater();
+    }
+    m_socket.clear();
+}

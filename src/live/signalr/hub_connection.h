@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app_export.h"
+#include "live/signalr/hub_connection_options.h"
+#include "live/signalr/outcome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class HubSocket;
+class QNetworkAccessManager;
+
+namespace HubProtocol {
+struct Invocation;
+struct Completion;
+struct Ping;
+struct Close;
+struct Unsupported;
+struct Malformed;
+} // namespace HubProtocol
+
+// A client connection to one SignalR hub (JSON protocol over WebSockets).
+//
+// start() negotiates, opens the socket and completes the handshake. Once connected, a lost
+// socket, a server time-out or a server Close that allows it starts the reconnect loop:
+// `reconnecting`, then fresh attempts after each of the configured delays, ending in
+// `reconnected` or, when the delays are used up, `closed`. Invocations still waiting when the
+// connection goes fail with HubConnectionError.
+//
+// Failures: HubConnectionError for everything about the connection, HubInvocationError for an
+// error completion, and whatever the access-token factory throws.
+//
+// It may be deleted in any state; whatever waits on it then fails. Signals and handlers may
+// delete it too.
+class QB_APP_EXPORT HubConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Disconnected, Connecting, Connected, Reconnecting, Disconnecting };
+    Q_ENUM(State)
+
+    // Receives the arguments of one server invocation: a JSON array, possibly empty.
+    using Handler = std::function<void(const nlohmann::ordered_json &arguments)>;
+
+    // `network` must outlive the connection.
+    HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent = nullptr);
+    ~HubConnection() override;
+
+    State state() const { return m_state; }
+    // The server's name for the current connection; empty unless connected.
+    QString connectionId() const { return m_connectionId; }
+
+    // Server invocations of `method` reach `handler`; names match regardless of letter case.
+    // Several handlers of one method run in the order they were added.
+    void on(const QString &method, Handler handler);
+    void off(const QString &method);
+
+    // Only from Disconnected. Completes once connected.
+    QCoro::Task<> start();
+    // Completes once disconnected; never fails. Ends a reconnect loop.
+    QCoro::Task<> stop();
+
+    // Sends `arguments` (a JSON array) to the hub method and waits for its completion: the
+    // result, null when the method returns nothing.
+    QCoro::Task<nlohmann::ordered_json> invoke(QString method,
+                                               nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
+    // Fire and forget: nobody hears whether the hub liked it.
+    void send(const QString &method, nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
+
+Q_SIGNALS:
+    void reconnecting(const QString &error);
+    void reconnected(const QString &connectionId);
+    // The connection ended for good: stop(), a Close without reconnect, or the delays used up.
+    // Not emitted when start() fails.
+    void closed(const QString &error);
+
+private:
+    QCoro::Task<> runStart(quint64 run);
+    QCoro::Task<> connectOnce(quint64 run);
+    QCoro::Task<> reconnect(quint64 run, QString error);
+    Outcome<> retryDelay(std::chrono::milliseconds delay);
+    quint64 beginRun();
+
+    void onMessage(const HubProtocol::Invocation &invocation);
+    void onMessage(const HubProtocol::Completion &completion);
+    void onMessage(const HubProtocol::Close &close);
+    void onMessage(const HubProtocol::Ping &ping);
+    void onMessage(const HubProtocol::Unsupported &message);
+    void onMessage(const HubProtocol::Malformed &message);
+    void connectionLost(const QString &error, bool mayReconnect);
+    void finishClose(const QString &error);
+    void failPending(const QString &error);
+    void releaseSocket();
+    void checkCanSend(const nlohmann::ordered_json &arguments) const;
+    void sendInvocation(const QString &method, nlohmann::ordered_json arguments, std::optional<std::string> invocationId);
+
+    const HubConnectionOptions m_options;
+    const QPointer<QNetworkAccessManager> m_network;
+    State m_state = State::Disconnected;
+    QString m_connectionId;
+    // Bumped by start() and stop(): attempts and reconnect loops of an older run give up.
+    quint64 m_run = 0;
+    // Replaced with the run: its end aborts the run's requests in flight.
+    std::unique_ptr<QObject> m_runScope;
+    QPointer<HubSocket> m_socket;
+    // Replaced, never changed in place: a dispatch keeps the list it started with even when a
+    // handler adds or removes handlers.
+    using Handlers = std::shared_ptr<const std::vector<Handler>>;
+    QHash<QString, Handlers> m_handlers;
+    std::unordered_map<std::string, Outcome<nlohmann::ordered_json>> m_pending;
+    quint64 m_nextInvocationId = 0;
+    Outcome<> m_starting;
+    std::vector<Outcome<>> m_stopping;
+    QTimer m_retryTimer;
+    Outcome<> m_retryWait;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// How a HubConnection reaches its hub. Every duration is a value here so that tests can
+// shrink it.
+struct HubConnectionOptions {
+    using Milliseconds = std::chrono::milliseconds;
+
+    // The hub's http(s) address, for example https://api.example.org/hubs/study/livetest.
+    QUrl url;
+
+    // Asked once per connection attempt, the first one and every reconnect. An empty token is
+    // not sent at all; a failure fails that attempt with the failure itself.
+    std::function<QCoro::Task<QString>()> accessTokenFactory;
+
+    // After a loss the client waits the first delay and tries again, then the second delay,
+    // and so on; when they are used up the connection closes. Empty: no reconnecting.
+    std::vector<Milliseconds> reconnectDelays{Milliseconds{0},     Milliseconds{1000},  Milliseconds{2000},
+                                              Milliseconds{5000},  Milliseconds{10000}, Milliseconds{10000},
+                                              Milliseconds{20000}, Milliseconds{30000}};
+
+    // Each negotiate request, and the wait for the socket to close on stop().
+    Milliseconds requestTimeout{2000};
+    // Silence from the server after which the connection counts as lost; it also bounds
+    // opening the socket and the handshake.
+    Milliseconds serverTimeout{30000};
+    // Our own send-silence after which we ping.
+    Milliseconds keepAliveInterval{15000};
+};

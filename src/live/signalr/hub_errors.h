@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+// Failures of the hub client. `what()` is the message in UTF-8, so code that only knows
+// std::exception still reads the exact text.
+class QB_APP_EXPORT HubError : public std::runtime_error
+{
+public:
+    explicit HubError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The connection could not be made, was lost, or was stopped while something waited on it.
+class QB_APP_EXPORT HubConnectionError : public HubError
+{
+public:
+    using HubError::HubError;
+};
+
+// The hub answered an invocation with an error; the message is the hub's text, unchanged.
+class QB_APP_EXPORT HubInvocationError : public HubError
+{
+public:
+    using HubError::HubError;
+};

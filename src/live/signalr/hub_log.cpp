@@ -1,0 +1,3 @@
+#include "hub_log.h"
+
+Q_LOGGING_CATEGORY(lcHub, "qb.hub", QtInfoMsg)

@@ -1,0 +1,103 @@
+#include "negotiation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QUrlQuery>
+
+namespace Negotiation {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString stringField(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+bool offersTextWebSockets(const Json &transports)
+{
+    for (const Json &transport : transports) {
+        if (!transport.is_object() || transport.value("transport", Json()) != "WebSockets")
+            continue;
+        const auto formats = transport.find("transferFormats");
+        if (formats != transport.end() && formats->is_array()) {
+            for (const Json &format : *formats) {
+                if (format == "Text")
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+Answer acceptedFrom(const Json &answer)
+{
+    const auto transports = answer.find("availableTransports");
+    if (transports != answer.end() && transports->is_array() && !offersTextWebSockets(*transports))
+        return Refused{QStringLiteral("Unable to connect to the server with any of the available transports.")};
+
+    // Version 0 servers have no separate token: the id opens the socket.
+    const auto version = answer.find("negotiateVersion");
+    const bool hasToken = version != answer.end() && version->is_number_integer() && version->get<long long>() >= 1;
+    Accepted accepted;
+    accepted.connectionId = stringField(answer, "connectionId");
+    accepted.connectionToken = hasToken ? stringField(answer, "connectionToken") : accepted.connectionId;
+    if (accepted.connectionToken.isEmpty())
+        return Refused{QStringLiteral("Failed to complete negotiation with the server: the answer has no connection token.")};
+    return accepted;
+}
+
+} // namespace
+
+Answer parseAnswer(std::string_view body, const QUrl &requestUrl)
+{
+    const Json answer = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (answer.is_discarded() || !answer.is_object())
+        return Refused{QStringLiteral("Failed to complete negotiation with the server: the answer is not a JSON object.")};
+
+    if (const QString error = stringField(answer, "error"); !error.isEmpty())
+        return Refused{error};
+    if (const QString url = stringField(answer, "url"); !url.isEmpty())
+        return Redirect{.url = requestUrl.resolved(QUrl(url)), .accessToken = stringField(answer, "accessToken")};
+    return acceptedFrom(answer);
+}
+
+QUrl negotiateUrl(const QUrl &hub)
+{
+    QUrl url = hub;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QLatin1String("negotiate"));
+
+    QUrlQuery query(url);
+    if (!query.hasQueryItem(QStringLiteral("negotiateVersion")))
+        query.addQueryItem(QStringLiteral("negotiateVersion"), QStringLiteral("1"));
+    url.setQuery(query);
+    return url;
+}
+
+QUrl socketUrl(const QUrl &hub, const QString &connectionToken, const QString &accessToken)
+{
+    QUrl url = hub;
+    url.setScheme(hub.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+
+    // Encoded by hand: QUrlQuery leaves '+' alone, which servers read as a space.
+    QByteArray query = hub.query(QUrl::FullyEncoded).toLatin1();
+    const auto append = [&query](const char *key, const QString &value) {
+        if (!query.isEmpty())
+            query += '&';
+        query += key;
+        query += '=';
+        query += QUrl::toPercentEncoding(value);
+    };
+    append("id", connectionToken);
+    if (!accessToken.isEmpty())
+        append("access_token", accessToken);
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace Negotiation

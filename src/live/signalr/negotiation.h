@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <string_view>
+#include <variant>
+
+// The first step of every connection: the negotiate answer and the addresses built around it.
+namespace Negotiation {
+
+// The server made a connection for us; the token opens the socket, the id names it.
+struct Accepted {
+    QString connectionId;
+    QString connectionToken;
+};
+
+// Negotiate again at `url`, presenting `accessToken` from then on.
+struct Redirect {
+    QUrl url;
+    QString accessToken;
+};
+
+// The server refused; `message` is its text, or ours when the answer made no sense.
+struct Refused {
+    QString message;
+};
+
+using Answer = std::variant<Accepted, Redirect, Refused>;
+
+// Reads the body of a successful negotiate response. `requestUrl` resolves relative redirects.
+QB_APP_EXPORT Answer parseAnswer(std::string_view body, const QUrl &requestUrl = {});
+
+// `{hub}/negotiate?negotiateVersion=1`, keeping the hub's own query.
+QB_APP_EXPORT QUrl negotiateUrl(const QUrl &hub);
+
+// The WebSocket address of an accepted connection. The access token travels in the query
+// because the upgrade request cannot carry it otherwise everywhere; never log this address.
+QB_APP_EXPORT QUrl socketUrl(const QUrl &hub, const QString &connectionToken, const QString &accessToken);
+
+} // namespace Negotiation

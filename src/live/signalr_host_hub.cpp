@@ -1,0 +1,178 @@
+#include "signalr_host_hub.h"
+
+#include "server_clock.h"
+#include "signalr/hub_connection.h"
+#include "signalr/hub_errors.h"
+
+namespace {
+
+// Coroutine bodies take their texts from here: GCC 12 cannot compile QStringLiteral in them.
+QString closedText()
+{
+    return QStringLiteral("The live test hub connection was closed");
+}
+QString hostMethod()
+{
+    return QStringLiteral("Host");
+}
+QString showQuestionMethod()
+{
+    return QStringLiteral("ShowQuestion");
+}
+
+QbJson::Value argumentsOf(const QString &sessionId)
+{
+    return QbJson::Value::array({sessionId.toStdString()});
+}
+
+QbJson::Value argumentsOf(const QString &sessionId, int index)
+{
+    return QbJson::Value::array({sessionId.toStdString(), index});
+}
+
+// The hub's answer to "Host"; anything but an object reads as an empty one.
+HostSnapshot snapshotOf(const QbJson::Value &result)
+{
+    static const QbJson::Value empty = QbJson::Value::object();
+    return HostSnapshot::fromJson(result.is_object() ? result : empty);
+}
+
+// Stops a connection we let go of and deletes it once stopped; failures do not matter here.
+QCoro::Task<> stopAndDiscard(QPointer<HubConnection> connection)
+{
+    if (!connection)
+        co_return;
+    co_await connection->stop();
+    if (connection)
+        connection->deleteLater();
+}
+
+} // namespace
+
+SignalrHostHub::SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network,
+                               HubConnectionOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_network(network)
+{
+    m_options.url = std::move(hubUrl);
+    m_options.accessTokenFactory = [tokenSource = std::move(tokenSource)]() -> QCoro::Task<QString> {
+        const std::optional<QString> token = co_await tokenSource();
+        co_return token.value_or(QString());
+    };
+}
+
+SignalrHostHub::~SignalrHostHub() = default;
+
+const QStringList &SignalrHostHub::eventNames()
+{
+    static const QStringList names{QStringLiteral("lobby"),    QStringLiteral("question"), QStringLiteral("answered"),
+                                   QStringLiteral("locked"),   QStringLiteral("revealed"), QStringLiteral("finished"),
+                                   QStringLiteral("cancelled"), QStringLiteral("auto")};
+    return names;
+}
+
+HubConnection *SignalrHostHub::buildConnection()
+{
+    auto *built = new HubConnection(m_options, m_network, this);
+    for (const QString &name : eventNames())
+        built->on(name, [this, name](const QbJson::Value &arguments) { onEvent(name, arguments); });
+
+    QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
+    QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
+    const QPointer<HubConnection> closing(built);
+    QObject::connect(built, &HubConnection::closed, this, [this, closing] {
+        // A replaced or deliberately dropped connection closes without a word.
+        if (closing && closing == m_connection)
+            m_events.add(ConnectionEvent{false});
+    });
+    return built;
+}
+
+void SignalrHostHub::onEvent(const QString &name, const QbJson::Value &arguments)
+{
+    const QbJson::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : QbJson::Value();
+    if (payload.is_object())
+        ServerClock::noteMs(QbJson::asInt(QbJson::field(payload, "serverNow")));
+    if (auto event = parseHostEvent(name, payload))
+        m_events.add(std::move(*event));
+}
+
+QCoro::Task<HubConnection *> SignalrHostHub::connection()
+{
+    if (m_connection && m_connection->state() == HubConnection::State::Connected)
+        co_return m_connection.data();
+
+    const QPointer<SignalrHostHub> alive(this);
+    if (m_connection) {
+        QPointer<HubConnection> stale = std::exchange(m_connection, nullptr);
+        co_await stopAndDiscard(stale);
+        if (!alive)
+            throw HubConnectionError(closedText());
+    }
+
+    HubConnection *fresh = buildConnection();
+    m_connection = fresh;
+    const QPointer<HubConnection> starting(fresh);
+    // A failed start leaves the connection current; the next operation replaces it.
+    co_await fresh->start();
+    if (!alive || !starting)
+        throw HubConnectionError(closedText());
+    co_return starting.data();
+}
+
+QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
+{
+    HubConnection *hub = co_await connection();
+    const QbJson::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
+    const HostSnapshot snapshot = snapshotOf(result);
+    ServerClock::noteMs(snapshot.serverNow);
+    co_return snapshot;
+}
+
+QCoro::Task<> SignalrHostHub::command(QString method, QString sessionId)
+{
+    HubConnection *hub = co_await connection();
+    co_await hub->invoke(method, argumentsOf(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::showQuestion(QString sessionId, int index)
+{
+    HubConnection *hub = co_await connection();
+    co_await hub->invoke(showQuestionMethod(), argumentsOf(sessionId, index));
+}
+
+QCoro::Task<> SignalrHostHub::lock(QString sessionId)
+{
+    return command(QStringLiteral("Lock"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::reveal(QString sessionId)
+{
+    return command(QStringLiteral("Reveal"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::finish(QString sessionId)
+{
+    return command(QStringLiteral("Finish"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::cancel(QString sessionId)
+{
+    return command(QStringLiteral("Cancel"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::pauseAuto(QString sessionId)
+{
+    return command(QStringLiteral("PauseAuto"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::resumeAuto(QString sessionId)
+{
+    return command(QStringLiteral("ResumeAuto"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::disconnect()
+{
+    co_await stopAndDiscard(std::exchange(m_connection, nullptr));
+}

@@ -1,0 +1,560 @@
+#include "live/signalr/hub_connection.h"
+#include "live/signalr/hub_errors.h"
+#include "signalr_test_server.h"
+#include "task_result.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int waitMs = 5000;
+
+// A connection to a fresh test hub, with quick time-outs and a token source that counts.
+struct Hub {
+    explicit Hub(const std::function<void(HubConnectionOptions &)> &adjust = {})
+    {
+        HubConnectionOptions options;
+        options.url = server.hubUrl();
+        options.accessTokenFactory = [this]() -> QCoro::Task<QString> {
+            co_return QStringLiteral("tok-%1").arg(++tokensAsked);
+        };
+        options.reconnectDelays = {0ms, 10ms, 10ms};
+        options.requestTimeout = 1000ms;
+        if (adjust)
+            adjust(options);
+        connection = std::make_unique<HubConnection>(std::move(options), network);
+        reconnecting = std::make_unique<QSignalSpy>(connection.get(), &HubConnection::reconnecting);
+        reconnected = std::make_unique<QSignalSpy>(connection.get(), &HubConnection::reconnected);
+        closed = std::make_unique<QSignalSpy>(connection.get(), &HubConnection::closed);
+    }
+
+    // Starts and waits; the result says how it ended.
+    std::shared_ptr<TaskResult<void>> start()
+    {
+        auto result = watch(connection->start());
+        if (!QTest::qWaitFor([&] { return result->done; }, waitMs))
+            qWarning("start() did not end in time");
+        return result;
+    }
+
+    SignalrTestServer server;
+    QNetworkAccessManager network;
+    int tokensAsked = 0;
+    std::unique_ptr<HubConnection> connection;
+    std::unique_ptr<QSignalSpy> reconnecting;
+    std::unique_ptr<QSignalSpy> reconnected;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+SignalrTestServer::HttpAnswer unavailable()
+{
+    return {.status = 503, .reason = "Service Unavailable", .body = {}};
+}
+
+// Lets whatever the event loop still owes a deleted connection run before the next test.
+void settle()
+{
+    QTest::qWait(50);
+}
+
+// Every qb.hub line while it lives.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_lines && QLatin1String(context.category) == QLatin1String("qb.hub"))
+            s_lines->append(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// JSON as text, for QCOMPARE and its messages.
+QByteArray text(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+enum class Failure { ErrorAnswer, Unauthorized, NotFound, NoAnswer, SocketRefused, HandshakeRefused, NoServer };
+
+} // namespace
+
+class TestHubConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { settle(); }
+
+    void connectsWithNegotiateSocketAndHandshake()
+    {
+        Hub hub;
+        const auto started = hub.start();
+        QVERIFY2(started->value, qPrintable(started->errorText()));
+        QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+        QCOMPARE(hub.connection->connectionId(), QStringLiteral("conn-0"));
+
+        QCOMPARE(hub.server.negotiations.size(), 1);
+        const auto &negotiation = hub.server.negotiations.first();
+        QCOMPARE(negotiation.path, QStringLiteral("/hub/negotiate"));
+        QCOMPARE(negotiation.query.queryItemValue(QStringLiteral("negotiateVersion")), QStringLiteral("1"));
+        QCOMPARE(negotiation.authorization, QByteArray("Bearer tok-1"));
+
+        // The socket is opened with the connection token, not the id, and the same access token.
+        QCOMPARE(hub.server.sockets.size(), 1);
+        QCOMPARE(hub.server.sockets.first().path, QStringLiteral("/hub"));
+        QCOMPARE(hub.server.sockets.first().id, QStringLiteral("token-0"));
+        QCOMPARE(hub.server.sockets.first().accessToken, QStringLiteral("tok-1"));
+
+        QTRY_COMPARE(hub.server.received.size(), 2);
+        QCOMPARE(text(hub.server.received[0]), QByteArray(R"({"protocol":"json","version":1})"));
+        QCOMPARE(text(hub.server.received[1]), QByteArray(R"({"type":6})"));
+        QCOMPARE(hub.tokensAsked, 1);
+    }
+
+    void completesInvocations_data()
+    {
+        QTest::addColumn<QByteArray>("completion"); // fields the hub answers with
+        QTest::addColumn<QByteArray>("result");     // empty: fails
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("result") << QByteArray(R"({"result":{"status":"running","question":null}})")
+                                << QByteArray(R"({"status":"running","question":null})") << QString();
+        QTest::newRow("null result") << QByteArray(R"({"result":null})") << QByteArray("null") << QString();
+        QTest::newRow("no result") << QByteArray("{}") << QByteArray("null") << QString();
+        QTest::newRow("hub exception")
+            << QByteArray(R"({"error":"An unexpected error occurred invoking 'Host' on the server. HubException: This run is over."})")
+            << QByteArray() << "An unexpected error occurred invoking 'Host' on the server. HubException: This run is over.";
+        QTest::newRow("unknown method") << QByteArray(R"({"error":"Unknown hub method 'Host'"})") << QByteArray()
+                                        << "Unknown hub method 'Host'";
+    }
+    void completesInvocations()
+    {
+        QFETCH(QByteArray, completion);
+        QFETCH(QByteArray, result);
+        QFETCH(QString, error);
+
+        Hub hub;
+        hub.server.respond = [&](const Json &) { return std::optional(Json::parse(completion.toStdString())); };
+        QVERIFY(hub.start()->value);
+
+        const auto invoked = watch(hub.connection->invoke(QStringLiteral("Host"), Json::array({"s-1"})));
+        QTRY_VERIFY(invoked->done);
+        QCOMPARE(text(hub.server.received.last()),
+                 QByteArray(R"({"type":1,"invocationId":"0","target":"Host","arguments":["s-1"]})"));
+        if (result.isEmpty()) {
+            QVERIFY(invoked->failedWith<HubInvocationError>());
+            QCOMPARE(invoked->errorText(), error);
+        } else {
+            QVERIFY2(invoked->value, qPrintable(invoked->errorText()));
+            QCOMPARE(text(*invoked->value), text(Json::parse(result.toStdString())));
+        }
+        QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+    }
+
+    void matchesCompletionsToTheirInvocations()
+    {
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        const auto first = watch(hub.connection->invoke(QStringLiteral("Lock"), Json::array({"s-1"})));
+        const auto second = watch(hub.connection->invoke(QStringLiteral("Reveal"), Json::array({"s-1"})));
+        hub.connection->send(QStringLiteral("Note"), Json::array({1}));
+        QTRY_COMPARE(hub.server.messagesOfType(1), 3);
+        QVERIFY(!hub.server.received.last().contains("invocationId"));
+
+        hub.server.complete("1", {{"result", "second"}});
+        hub.server.complete("0", {{"result", "first"}});
+        hub.server.complete("7", {{"result", "nobody's"}});
+        QTRY_VERIFY(first->done && second->done);
+        QCOMPARE(text(*first->value), QByteArray(R"("first")"));
+        QCOMPARE(text(*second->value), QByteArray(R"("second")"));
+    }
+
+    void deliversPushesToHandlersByName()
+    {
+        Hub hub;
+        QList<Json> lobby;
+        QList<Json> questions;
+        int questionsSeenTwice = 0;
+        hub.connection->on(QStringLiteral("lobby"), [&](const Json &arguments) { lobby.append(arguments); });
+        hub.connection->on(QStringLiteral("Question"), [&](const Json &arguments) { questions.append(arguments); });
+        hub.connection->on(QStringLiteral("question"), [&](const Json &) { ++questionsSeenTwice; });
+        QVERIFY(hub.start()->value);
+
+        // Several messages in one frame, garbage and kinds we do not handle among them.
+        hub.server.sendText("{\"type\":1,\"target\":\"Lobby\",\"arguments\":[{\"joined\":1}]}\x1e"
+                            "{\"type\":6}\x1e"
+                            "not json at all\x1e"
+                            "[1,2,3]\x1e"
+                            "{\"type\":2,\"invocationId\":\"9\",\"item\":1}\x1e"
+                            "{\"type\":1,\"target\":\"canceled\",\"arguments\":[{}]}\x1e"
+                            "{\"type\":1,\"target\":\"LOBBY\"}\x1e");
+        // One message across three frames.
+        hub.server.sendText("{\"type\":1,\"target\":\"qUEST");
+        hub.server.sendText("ION\",\"arguments\":[{\"index\":0},\"extra\"]");
+        hub.server.sendText("}\x1e");
+
+        QTRY_COMPARE(questions.size(), 1);
+        QCOMPARE(lobby.size(), 2);
+        QCOMPARE(text(lobby[0]), QByteArray(R"([{"joined":1}])"));
+        QCOMPARE(text(lobby[1]), QByteArray("[]"));
+        QCOMPARE(text(questions.first()), QByteArray(R"([{"index":0},"extra"])"));
+        QCOMPARE(questionsSeenTwice, 1);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+
+        hub.connection->off(QStringLiteral("LOBBY"));
+        hub.server.push(QStringLiteral("lobby"), Json::array({1}));
+        hub.server.push(QStringLiteral("question"), Json::array({2}));
+        QTRY_COMPARE(questions.size(), 2);
+        QCOMPARE(lobby.size(), 2);
+    }
+
+    void failsToStart_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("error answer") << Failure::ErrorAnswer << "Tenant is suspended";
+        QTest::newRow("401") << Failure::Unauthorized
+                             << "Failed to complete negotiation with the server: Error: Unauthorized: Status code '401'";
+        QTest::newRow("404") << Failure::NotFound
+                             << "Failed to complete negotiation with the server: Error: Not Found: Status code '404'";
+        QTest::newRow("no answer") << Failure::NoAnswer
+                                   << "Failed to complete negotiation with the server: TimeoutError: A timeout occurred.";
+        QTest::newRow("socket refused") << Failure::SocketRefused
+                                        << "WebSocket failed to connect: "
+                                           "QWebSocketPrivate::processHandshake: Unhandled http status code: 401 (Unauthorized).";
+        QTest::newRow("handshake refused") << Failure::HandshakeRefused
+                                           << "Server returned handshake error: Requested protocol 'json' is not available.";
+        QTest::newRow("nobody listening") << Failure::NoServer << QString();
+    }
+    void failsToStart()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(QString, error);
+
+        Hub hub([&](HubConnectionOptions &options) {
+            options.requestTimeout = 300ms;
+            if (failure == Failure::NoServer)
+                options.url = QUrl(QStringLiteral("http://127.0.0.1:1/hub"));
+        });
+        hub.server.negotiate = [&](const SignalrTestServer::HttpRequest &) -> std::optional<SignalrTestServer::HttpAnswer> {
+            switch (failure) {
+            case Failure::ErrorAnswer:
+                return SignalrTestServer::HttpAnswer{.status = 200, .reason = "OK", .body = R"({"error":"Tenant is suspended"})"};
+            case Failure::Unauthorized:
+                return SignalrTestServer::HttpAnswer{.status = 401, .reason = "Unauthorized", .body = {}};
+            case Failure::NotFound:
+                return SignalrTestServer::HttpAnswer{.status = 404, .reason = "Not Found", .body = {}};
+            case Failure::NoAnswer:
+                return std::nullopt;
+            default:
+                return SignalrTestServer::accept(0);
+            }
+        };
+        if (failure == Failure::HandshakeRefused)
+            hub.server.handshakeAnswer = R"({"error":"Requested protocol 'json' is not available."})";
+        hub.server.refuseSockets = failure == Failure::SocketRefused;
+
+        const LogCapture log;
+        const auto started = hub.start();
+        QVERIFY(started->done);
+        QVERIFY(started->failedWith<HubConnectionError>());
+        if (error.isEmpty())
+            QVERIFY(started->errorText().startsWith(QLatin1String("Failed to complete negotiation with the server: ")));
+        else
+            QCOMPARE(started->errorText(), error);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QCOMPARE(hub.closed->size(), 0);
+        QCOMPARE(hub.reconnecting->size(), 0);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("tok-")), qPrintable(line));
+    }
+
+    void followsANegotiateRedirect()
+    {
+        Hub hub;
+        hub.server.negotiate = [&](const SignalrTestServer::HttpRequest &request) {
+            if (request.path == QLatin1String("/other/negotiate"))
+                return std::optional(SignalrTestServer::accept(5));
+            const QString elsewhere = hub.server.hubUrl().resolved(QUrl(QStringLiteral("/other"))).toString();
+            const Json redirect{{"url", elsewhere.toStdString()}, {"accessToken", "redirected"}};
+            return std::optional(SignalrTestServer::HttpAnswer{.status = 200, .reason = "OK",
+                                                               .body = QByteArray::fromStdString(redirect.dump())});
+        };
+        QVERIFY(hub.start()->value);
+        QCOMPARE(hub.server.negotiations.size(), 2);
+        QCOMPARE(hub.server.negotiations[1].authorization, QByteArray("Bearer redirected"));
+        QCOMPARE(hub.server.sockets.first().path, QStringLiteral("/other"));
+        QCOMPARE(hub.server.sockets.first().accessToken, QStringLiteral("redirected"));
+        QCOMPARE(hub.connection->connectionId(), QStringLiteral("conn-5"));
+    }
+
+    void reconnectsWithAFreshTokenAfterADrop()
+    {
+        const LogCapture log;
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        const auto pending = watch(hub.connection->invoke(QStringLiteral("Host"), Json::array({"s-1"})));
+        QTRY_COMPARE(hub.server.messagesOfType(1), 1);
+
+        hub.server.dropSocket();
+        QTRY_VERIFY(pending->done);
+        QVERIFY(pending->failedWith<HubConnectionError>());
+        QTRY_COMPARE(hub.reconnected->size(), 1);
+
+        QCOMPARE(hub.reconnecting->size(), 1);
+        QCOMPARE(hub.reconnected->first().first().toString(), QStringLiteral("conn-1"));
+        QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+        QCOMPARE(hub.tokensAsked, 2);
+        QCOMPARE(hub.server.negotiations[1].authorization, QByteArray("Bearer tok-2"));
+        QCOMPARE(hub.server.sockets[1].id, QStringLiteral("token-1"));
+        QCOMPARE(hub.server.sockets[1].accessToken, QStringLiteral("tok-2"));
+        QCOMPARE(hub.closed->size(), 0);
+
+        // The new socket carries invocations again.
+        hub.server.respond = [](const Json &) { return std::optional(Json{{"result", 1}}); };
+        const auto again = watch(hub.connection->invoke(QStringLiteral("Host"), Json::array({"s-1"})));
+        QTRY_VERIFY(again->done);
+        QVERIFY2(again->value, qPrintable(again->errorText()));
+
+        QVERIFY(!log.lines().isEmpty());
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("tok-")) && !line.contains(QLatin1String("token-")), qPrintable(line));
+    }
+
+    void closesOnceWhenTheDelaysAreUsedUp()
+    {
+        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 20ms, 20ms, 20ms, 20ms, 20ms, 20ms, 200ms}; });
+        QVERIFY(hub.start()->value);
+        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(unavailable()); };
+
+        QElapsedTimer sinceDrop;
+        sinceDrop.start();
+        hub.server.dropSocket();
+        QTRY_COMPARE(hub.closed->size(), 1);
+        QVERIFY2(sinceDrop.elapsed() >= 320, QByteArray::number(sinceDrop.elapsed()));
+        QTest::qWait(100);
+        QCOMPARE(hub.closed->size(), 1);
+        QCOMPARE(hub.server.negotiations.size(), 1 + 8);
+        QCOMPARE(hub.tokensAsked, 1 + 8);
+        QCOMPARE(hub.reconnecting->size(), 1);
+        QCOMPARE(hub.reconnected->size(), 0);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QVERIFY(hub.closed->first().first().toString().contains(QLatin1String("503")));
+
+        // A later start begins afresh.
+        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(SignalrTestServer::accept(20)); };
+        QVERIFY(hub.start()->value);
+        QCOMPARE(hub.reconnected->size(), 0);
+    }
+
+    void stopEndsTheReconnectLoop()
+    {
+        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 300ms, 300ms}; });
+        QVERIFY(hub.start()->value);
+        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(unavailable()); };
+        hub.server.dropSocket();
+        QTRY_COMPARE(hub.server.negotiations.size(), 2);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Reconnecting);
+
+        const auto stopped = watch(hub.connection->stop());
+        QTRY_VERIFY(stopped->done);
+        QVERIFY(stopped->value);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QTest::qWait(700);
+        QCOMPARE(hub.server.negotiations.size(), 2);
+        QCOMPARE(hub.reconnected->size(), 0);
+        QCOMPARE(hub.closed->size(), 1);
+        QCOMPARE(hub.closed->first().first().toString(), QString());
+    }
+
+    void followsTheServersClose_data()
+    {
+        QTest::addColumn<bool>("allowReconnect");
+        QTest::newRow("reconnect allowed") << true;
+        QTest::newRow("for good") << false;
+    }
+    void followsTheServersClose()
+    {
+        QFETCH(bool, allowReconnect);
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        hub.server.sendClose(QStringLiteral("Restarting"), allowReconnect);
+
+        const QString error = QStringLiteral("Server returned an error on close: Restarting");
+        if (allowReconnect) {
+            QTRY_COMPARE(hub.reconnected->size(), 1);
+            QCOMPARE(hub.reconnecting->first().first().toString(), error);
+            QCOMPARE(hub.server.negotiations.size(), 2);
+            QCOMPARE(hub.closed->size(), 0);
+        } else {
+            QTRY_COMPARE(hub.closed->size(), 1);
+            QCOMPARE(hub.closed->first().first().toString(), error);
+            QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+            QTest::qWait(100);
+            QCOMPARE(hub.reconnecting->size(), 0);
+            QCOMPARE(hub.server.negotiations.size(), 1);
+        }
+    }
+
+    void pingsOnlyAfterSendSilence()
+    {
+        Hub hub([](HubConnectionOptions &options) { options.keepAliveInterval = 300ms; });
+        QVERIFY(hub.start()->value);
+        QTRY_COMPARE(hub.server.messagesOfType(6), 1); // right after the handshake
+
+        // Sending keeps the line busy: no pings.
+        for (int i = 0; i < 10; ++i) {
+            hub.connection->send(QStringLiteral("Note"), Json::array({i}));
+            QTest::qWait(50);
+        }
+        QCOMPARE(hub.server.messagesOfType(6), 1);
+
+        QTest::qWait(1000);
+        const int pings = hub.server.messagesOfType(6) - 1;
+        QVERIFY2(pings >= 2 && pings <= 4, QByteArray::number(pings));
+    }
+
+    void givesUpOnASilentServer_data()
+    {
+        QTest::addColumn<bool>("serverPings");
+        QTest::newRow("silent") << false;
+        QTest::newRow("pinging") << true;
+    }
+    void givesUpOnASilentServer()
+    {
+        QFETCH(bool, serverPings);
+        Hub hub([](HubConnectionOptions &options) {
+            options.serverTimeout = 500ms;
+            options.reconnectDelays.clear();
+        });
+        QTimer pinger;
+        connect(&pinger, &QTimer::timeout, this, [&] { hub.server.sendText("{\"type\":6}\x1e"); });
+        QVERIFY(hub.start()->value);
+        if (serverPings)
+            pinger.start(100);
+
+        if (serverPings) {
+            QTest::qWait(1200);
+            QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+            QCOMPARE(hub.closed->size(), 0);
+        } else {
+            QTRY_COMPARE(hub.closed->size(), 1);
+            QCOMPARE(hub.closed->first().first().toString(),
+                     QStringLiteral("Server timeout elapsed without receiving a message from the server."));
+        }
+    }
+
+    void stopsAndStartsAgain()
+    {
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        const auto pending = watch(hub.connection->invoke(QStringLiteral("Host"), Json::array({"s-1"})));
+        const auto stopped = watch(hub.connection->stop());
+        const auto stoppedToo = watch(hub.connection->stop());
+        QTRY_VERIFY(stopped->done && stoppedToo->done && pending->done);
+
+        QVERIFY(pending->failedWith<HubConnectionError>());
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QCOMPARE(text(hub.server.received.last()), QByteArray(R"({"type":7})"));
+        QCOMPARE(hub.closed->size(), 1);
+        QCOMPARE(hub.reconnecting->size(), 0);
+
+        const auto notConnected = watch(hub.connection->invoke(QStringLiteral("Host")));
+        QTRY_VERIFY(notConnected->done);
+        QVERIFY(notConnected->failedWith<HubConnectionError>());
+
+        QVERIFY(hub.start()->value);
+        QCOMPARE(hub.server.sockets.size(), 2);
+    }
+
+    void stopWhileConnectingFailsTheStart()
+    {
+        Hub hub;
+        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
+        const auto started = watch(hub.connection->start());
+        QTRY_COMPARE(hub.server.negotiations.size(), 1);
+        const auto stopped = watch(hub.connection->stop());
+        QTRY_VERIFY(started->done && stopped->done);
+        QCOMPARE(started->errorText(), QStringLiteral("The connection was stopped during negotiation."));
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QCOMPARE(hub.closed->size(), 0);
+    }
+
+    void mayBeDeletedInAnyState_data()
+    {
+        QTest::addColumn<HubConnection::State>("state");
+        QTest::newRow("connecting") << HubConnection::State::Connecting;
+        QTest::newRow("connected") << HubConnection::State::Connected;
+        QTest::newRow("reconnecting") << HubConnection::State::Reconnecting;
+    }
+    void mayBeDeletedInAnyState()
+    {
+        QFETCH(HubConnection::State, state);
+        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {200ms}; });
+        std::shared_ptr<TaskResult<void>> started;
+        std::shared_ptr<TaskResult<Json>> pending;
+        if (state == HubConnection::State::Connecting) {
+            hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
+            started = watch(hub.connection->start());
+            QTRY_COMPARE(hub.server.negotiations.size(), 1);
+        } else {
+            QVERIFY(hub.start()->value);
+            pending = watch(hub.connection->invoke(QStringLiteral("Host")));
+        }
+        if (state == HubConnection::State::Reconnecting) {
+            hub.server.dropSocket();
+            QTRY_COMPARE(hub.connection->state(), HubConnection::State::Reconnecting);
+        }
+        QCOMPARE(hub.connection->state(), state);
+
+        hub.connection.reset();
+        if (started) {
+            QTRY_VERIFY(started->done);
+            QVERIFY(started->failedWith<HubConnectionError>());
+        }
+        if (pending) {
+            QTRY_VERIFY(pending->done);
+            QVERIFY(pending->failedWith<HubConnectionError>());
+        }
+        QTest::qWait(300);
+    }
+
+    void handlerMayDeleteTheConnection()
+    {
+        Hub hub;
+        int calls = 0;
+        hub.connection->on(QStringLiteral("finished"), [&](const Json &) {
+            ++calls;
+            hub.connection.reset();
+        });
+        QVERIFY(hub.start()->value);
+        hub.server.sendText("{\"type\":1,\"target\":\"finished\"}\x1e{\"type\":1,\"target\":\"finished\"}\x1e");
+        QTRY_VERIFY(!hub.connection);
+        QTest::qWait(100);
+        QCOMPARE(calls, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHubConnection)
+#include "test_hub_connection.moc"
