@@ -2,6 +2,9 @@
 
 #include "routes.h"
 
+#include "api/live_test_models.h"
+#include "live/run_args.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -45,9 +48,13 @@ const QList<Route> &routes()
         {Routes::login(), QStringLiteral("LoginScreen"), QStringLiteral("features/login/LoginScreen.qml"), {}, {}},
         {Routes::home(), QStringLiteral("HomeScreen"), QStringLiteral("features/home/HomeScreen.qml"), {}, {}},
         {QStringLiteral("/start/:testId"), QStringLiteral("BatchPickerScreen"),
-         QStringLiteral("features/run/BatchPickerScreen.qml"), QByteArrayLiteral("LiveTestCard"), {}},
+         QStringLiteral("features/run/BatchPickerScreen.qml"), QMetaType::fromType<LiveTestCard>(), {}},
         {QStringLiteral("/run/:sessionId"), QStringLiteral("RunScreen"), QStringLiteral("features/run/RunScreen.qml"),
-         QByteArrayLiteral("RunArgs"), {}},
+         QMetaType::fromType<RunArgs>(),
+         // Reached without its arguments (a reopened run): known only by its id.
+         [](const QVariantMap &params) {
+             return QVariant::fromValue(RunArgs{params.value(QStringLiteral("sessionId")).toString(), {}, 0, 0});
+         }},
         {QStringLiteral("/results/:sessionId"), QStringLiteral("ResultScreen"),
          QStringLiteral("features/results/ResultScreen.qml"), {}, {}},
         {QStringLiteral("/results/:sessionId/show"), QStringLiteral("PastResultsShowScreen"),
@@ -66,7 +73,7 @@ RoutePage match(const QList<Route> &table, const QString &location, const QVaria
         if (!params)
             continue;
         RoutePage page{route.name, location, route.source, *params, queryOf(query), {}};
-        if (!route.valueType.isEmpty() && value.isValid() && value.metaType().name() == route.valueType)
+        if (route.valueType.isValid() && value.metaType() == route.valueType)
             page.value = value;
         else if (route.fallbackValue)
             page.value = route.fallbackValue(page.params);

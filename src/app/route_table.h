@@ -36,7 +36,7 @@ struct QB_APP_EXPORT Route {
     QString pattern;   // "/start/:testId"
     QString name;
     QString source;
-    QByteArray valueType; // the record type a page accepts, empty for none
+    QMetaType valueType; // the record type a page accepts; invalid for none
     // The value a page gets when the navigation carried none of its type.
     std::function<QVariant(const QVariantMap &params)> fallbackValue;
 };

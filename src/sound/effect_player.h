@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app_export.h"
 #include "sound_player.h"
 
 #include <QSoundEffect>
 
 // A player over QSoundEffect: the decoded sound stays loaded for the next cue.
-class EffectPlayer final : public SoundPlayer
+class QB_APP_EXPORT EffectPlayer final : public SoundPlayer
 {
 public:
     explicit EffectPlayer(const QString &playerId);

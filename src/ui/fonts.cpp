@@ -9,10 +9,7 @@
 namespace Fonts {
 namespace {
 
-struct Loaded {
-    std::map<int, QString> textFamilies; // by weight
-    QString icons;
-};
+using TextFamilies = std::map<int, QString>; // by weight
 
 QString loadFamily(const QString &resource)
 {
@@ -25,20 +22,19 @@ QString loadFamily(const QString &resource)
     return families.constFirst();
 }
 
-const Loaded &loaded()
+// Registered once with the process's font database, which is itself process-wide.
+const TextFamilies &textFamilies()
 {
-    // Registered with the process's font database, which is itself process-wide.
-    static const Loaded fonts = [] {
-        Loaded result;
+    static const TextFamilies fonts = [] {
+        TextFamilies result;
         const std::pair<int, const char *> files[] = {
             {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
         };
         for (const auto &[weight, name] : files) {
             const QString family = loadFamily(QStringLiteral(":/assets/fonts/PublicSans-%1.woff").arg(QLatin1String(name)));
             if (!family.isEmpty())
-                result.textFamilies[weight] = family;
+                result[weight] = family;
         }
-        result.icons = loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
         return result;
     }();
     return fonts;
@@ -48,12 +44,12 @@ const Loaded &loaded()
 
 void ensureLoaded()
 {
-    loaded();
+    textFamilies();
 }
 
 QFont textFont(int weight)
 {
-    const auto &families = loaded().textFamilies;
+    const auto &families = textFamilies();
     QFont font;
     if (families.empty()) {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -71,7 +67,9 @@ QFont textFont(int weight)
 
 QString iconFamily()
 {
-    return loaded().icons;
+    // The icon font is large; it is read when the first icon is drawn, not at start.
+    static const QString family = loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
+    return family;
 }
 
 } // namespace Fonts

@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "api/failures.h"
+#include "api/live_test_models.h"
 #include "formatters.h"
 #include "l10n/l10n.h"
 #include "tokens.h"
@@ -21,13 +23,12 @@ QString Format::relativeTime(const QDateTime &time) { return Formatters::relativ
 QString Format::dateTime(const QDateTime &time) { return Formatters::dateTime(time); }
 QString Format::seconds(qint64 milliseconds) { return Formatters::seconds(milliseconds); }
 QString Format::initials(const QString &name) { return Formatters::initials(name); }
+QString Format::messageOf(const QString &failureText) { return ::messageOf(failureText); }
 
-// Statuses and badges arrive as the values of SessionStatus (lobby, running, finished,
-// cancelled) and LiveBadge (gold, silver, bronze, none); anything else reads as running / none.
-namespace {
-enum Status { Lobby, Running, Finished, Cancelled };
-enum Badge { Gold, Silver, Bronze, None };
-} // namespace
+// Views hand statuses and badges over as the enumeration values; anything else reads as
+// running / none.
+using namespace SessionStatus;
+using namespace LiveBadge;
 
 QString Format::statusLabel(int status)
 {

@@ -25,6 +25,9 @@ public:
     Q_INVOKABLE static QString seconds(qint64 milliseconds);
     Q_INVOKABLE static QString initials(const QString &name);
 
+    // The text shown for a failure known only by its text (a run state's error).
+    Q_INVOKABLE static QString messageOf(const QString &failureText);
+
     // A run's status pill: its label, icon and colour.
     Q_INVOKABLE static QString statusLabel(int status);
     Q_INVOKABLE static QString statusIcon(int status);

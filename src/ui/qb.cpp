@@ -4,6 +4,7 @@
 
 Qb::Qb(QObject *parent)
     : QObject(parent)
+    , m_text(this) // parented, so that QML never takes it for its own to delete
 {
 }
 

@@ -81,10 +81,11 @@ TextStyle Typography::style(Role role, double scale)
     return TextStyle{font, spec.lineHeight};
 }
 
-QFont Typography::font(double pixelSize, int weight) const
+QFont Typography::withWeight(const TextStyle &style, int weight)
 {
     QFont font = Fonts::textFont(weight);
-    font.setPixelSize(std::max(1, int(std::lround(pixelSize * m_scale))));
+    font.setPixelSize(style.font.pixelSize());
+    font.setLetterSpacing(style.font.letterSpacingType(), style.font.letterSpacing());
     return font;
 }
 

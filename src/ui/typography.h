@@ -76,8 +76,9 @@ public:
     TextStyle labelMedium() const { return style(Role::LabelMedium); }
     TextStyle labelSmall() const { return style(Role::LabelSmall); }
 
-    // A font of the family at any size and weight (for the few texts that change them).
-    Q_INVOKABLE QFont font(double pixelSize, int weight) const;
+    // A role's font at another weight (its size and spacing kept). Views pass the role
+    // property itself, so that a change of the text scale reaches them.
+    Q_INVOKABLE static QFont withWeight(const TextStyle &style, int weight);
     // A font that keeps its size whatever the text scale: text inside a drawn shape of fixed
     // size (a medal, an avatar).
     Q_INVOKABLE static QFont fixed(double pixelSize, int weight);

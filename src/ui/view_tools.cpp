@@ -1,5 +1,6 @@
 #include "view_tools.h"
 
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 ViewTools::ViewTools(QObject *parent)
@@ -19,5 +20,10 @@ bool ViewTools::isShown(QQuickItem *item)
 
 QWindow *ViewTools::windowOf(QQuickItem *item)
 {
-    return item ? item->window() : nullptr;
+    QQuickWindow *window = item ? item->window() : nullptr;
+    // A window has no parent; handed to QML without this, the garbage collector would
+    // take it for its own and delete it.
+    if (window)
+        QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
 }

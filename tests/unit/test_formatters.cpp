@@ -1,3 +1,5 @@
+#include "api/live_test_models.h"
+#include "ui/format.h"
 #include "ui/formatters.h"
 
 #include <QTest>
@@ -111,6 +113,45 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(Formatters::initials(name), expected);
+    }
+
+    void statusAndBadgeLooks_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QRgb>("color");
+        QTest::newRow("lobby") << int(SessionStatus::Lobby) << "In lobby" << "groups" << QRgb(0xFF1B9BC0);
+        QTest::newRow("running") << int(SessionStatus::Running) << "Running" << "play_circle" << QRgb(0xFFFF7E6B);
+        QTest::newRow("finished") << int(SessionStatus::Finished) << "Finished" << "check_circle" << QRgb(0xFF17795C);
+        QTest::newRow("cancelled") << int(SessionStatus::Cancelled) << "Cancelled" << "cancel" << QRgb(0xFF6D6A7B);
+    }
+    void statusAndBadgeLooks()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, label);
+        QFETCH(QString, icon);
+        QFETCH(QRgb, color);
+        QCOMPARE(Format::statusLabel(status), label);
+        QCOMPARE(Format::statusIcon(status), icon);
+        QCOMPARE(Format::statusColor(status).rgba(), color);
+    }
+
+    void badges()
+    {
+        QCOMPARE(Format::badgeLabel(LiveBadge::Gold), QStringLiteral("Gold"));
+        QCOMPARE(Format::badgeLabel(LiveBadge::Silver), QStringLiteral("Silver"));
+        QCOMPARE(Format::badgeLabel(LiveBadge::Bronze), QStringLiteral("Bronze"));
+        QCOMPARE(Format::badgeLabel(LiveBadge::None), QString());
+        QCOMPARE(Format::badgeColor(LiveBadge::None).rgba(), QRgb(0xFFA19EB3));
+        QCOMPARE(Format::badgeColor(LiveBadge::Gold).rgba(), QRgb(0xFFF5C542));
+    }
+
+    void percentFromViews()
+    {
+        QCOMPARE(Format::percent(QVariant()), QStringLiteral("\u2013"));
+        QCOMPARE(Format::percent(QVariant::fromValue(nullptr)), QStringLiteral("\u2013"));
+        QCOMPARE(Format::percent(87.5), QStringLiteral("88"));
     }
 };
 

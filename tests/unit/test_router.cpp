@@ -1,14 +1,12 @@
+#include "api/live_test_models.h"
 #include "app/router.h"
+#include "live/run_args.h"
 #include "app/routes.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-// Stands in for the record type that the batch picker accepts.
-struct LiveTestCard {
-    QString id;
-};
-Q_DECLARE_METATYPE(LiveTestCard)
+
 
 class TestRouter : public QObject
 {
@@ -70,10 +68,29 @@ private Q_SLOTS:
 
     void handedValueOnlyOfThePageType()
     {
-        const QVariant card = QVariant::fromValue(LiveTestCard{QStringLiteral("t1")});
+        const QVariant card = QVariant::fromValue(LiveTestCard{});
         QVERIFY(RouteTable::match(Routes::start(QStringLiteral("t1")), card).value.isValid());
         QVERIFY(!RouteTable::match(Routes::start(QStringLiteral("t1")), QStringLiteral("a text")).value.isValid());
         QVERIFY(!RouteTable::match(Routes::result(QStringLiteral("s1")), card).value.isValid());
+    }
+
+    void runPageAlwaysHasItsArguments()
+    {
+        const RunArgs handed{QStringLiteral("a/b"), QStringLiteral("Week 3"), 12, 30};
+        const RunArgs got = RouteTable::match(Routes::run(handed.sessionId), QVariant::fromValue(handed)).value.value<RunArgs>();
+        QCOMPARE(got.title, QStringLiteral("Week 3"));
+        QCOMPARE(got.questionCount, 12);
+        QCOMPARE(got.invited, 30);
+
+        for (const QVariant &other : {QVariant(), QVariant::fromValue(LiveTestCard{}), QVariant(QStringLiteral("x"))}) {
+            const RoutePage page = RouteTable::match(Routes::run(QStringLiteral("a/b")), other);
+            QCOMPARE(page.value.metaType(), QMetaType::fromType<RunArgs>());
+            const RunArgs fallback = page.value.value<RunArgs>();
+            QCOMPARE(fallback.sessionId, QStringLiteral("a/b"));
+            QCOMPARE(fallback.title, QString());
+            QCOMPARE(fallback.questionCount, 0);
+            QCOMPARE(fallback.invited, 0);
+        }
     }
 
     void redirect_data()

@@ -1,4 +1,5 @@
 #include "sound/audio_sound_board.h"
+#include "sound/effect_player.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -64,6 +65,12 @@ private Q_SLOTS:
             const QString path = QLatin1Char(':') + Sfx::asset(Sfx::Effect(effect)).path();
             QVERIFY2(QFile::exists(path), qPrintable(path));
         }
+    }
+
+    void theRealPlayerRefusesAMissingAsset()
+    {
+        EffectPlayer player(u"qb-test"_qs);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, player.play(QUrl(u"qrc:/assets/sounds/none.wav"_qs)));
     }
 
     void mutedCreatesNoPlayer()

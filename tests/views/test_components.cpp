@@ -2,6 +2,7 @@
 
 #include "ui/full_screen.h"
 
+#include <QLoggingCategory>
 #include <QQmlProperty>
 #include <QTest>
 
@@ -163,6 +164,14 @@ private Q_SLOTS:
         };
         QCOMPARE(borderOf(first), QColor(0xFF6A5ACD));
         QCOMPARE(borderOf(view.find("b")), QColor(0xFFE5E3F0));
+    }
+
+    void toggleWithoutAWindowOnlyLogs()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("qb.ui.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "Full screen: no window");
+        FullScreen::toggleFullScreen(nullptr);
+        QVERIFY(!FullScreen::isFullScreen(nullptr));
     }
 
     void fullScreenButtonShowsTheReadBackState()

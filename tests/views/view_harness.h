@@ -17,8 +17,8 @@
 class ViewHarness
 {
 public:
-    explicit ViewHarness(QSize size = {1200, 800})
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
+    explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
+        : providers(std::move(config), StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
@@ -50,10 +50,28 @@ public:
         return QTest::qWaitForWindowActive(&window);
     }
 
+    // By identity key, in the object tree and in the item tree (list delegates have no
+    // object parent).
     template<typename T = QObject>
     T *find(const QString &key) const
     {
-        return window.findChild<T *>(key);
+        if (T *found = window.findChild<T *>(key))
+            return found;
+        return qobject_cast<T *>(findItem(window.contentItem(), key));
+    }
+
+    static QQuickItem *findItem(QQuickItem *from, const QString &key)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == key)
+            return from;
+        const auto children = from->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findItem(child, key))
+                return found;
+        }
+        return nullptr;
     }
 
     // The item's centre, in window coordinates.

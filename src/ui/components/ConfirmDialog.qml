@@ -25,24 +25,30 @@ QbDialog {
         color: Qb.inkMuted
         wrapMode: Text.Wrap
     }
-    footer: RowLayout {
-        spacing: 12
-        Item { Layout.fillWidth: true }
-        OutlinedButton {
-            objectName: "confirm.no"
-            text: L10n.keepGoing
-            onClicked: dialog.close()
-        }
-        FilledButton {
-            objectName: "confirm.yes"
-            text: dialog.confirmLabel
-            fill: dialog.danger ? Qb.danger : Qb.brand
-            onClicked: {
-                dialog.answer = true
-                dialog.close()
+    footer: Item {
+        implicitWidth: buttons.implicitWidth + 56
+        implicitHeight: buttons.implicitHeight + 28
+        RowLayout {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 28
+            anchors.top: parent.top
+            spacing: 12
+            OutlinedButton {
+                objectName: "confirm.no"
+                text: L10n.keepGoing
+                onClicked: dialog.close()
+            }
+            FilledButton {
+                objectName: "confirm.yes"
+                text: dialog.confirmLabel
+                fill: dialog.danger ? Qb.danger : Qb.brand
+                onClicked: {
+                    dialog.answer = true
+                    dialog.close()
+                }
             }
         }
-        Item { implicitWidth: 16 }
     }
 
     onClosed: answered(answer)

@@ -10,7 +10,7 @@ Item {
     property bool onStage: false
 
     implicitWidth: column.implicitWidth
-    implicitHeight: column.implicitHeight
+    implicitHeight: column.implicitHeight + 48
 
     ColumnLayout {
         id: column

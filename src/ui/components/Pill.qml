@@ -33,12 +33,12 @@ Rectangle {
             size: pill.role.font.pixelSize * 1.25
             color: pill.tone
         }
-        QbText {
+        Text {
             Layout.fillWidth: true
-            role: pill.role
+            // Bold in both sizes: title large is already, label medium is made so.
+            font: Qb.text.withWeight(pill.role, Font.Bold)
             text: pill.text
             color: pill.tone
-            font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1
         }

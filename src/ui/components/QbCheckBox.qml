@@ -11,8 +11,8 @@ CheckBox {
     indicator: Rectangle {
         x: control.leftPadding
         y: (control.height - height) / 2
-        implicitWidth: 24
-        implicitHeight: 24
+        implicitWidth: Math.round(control.font.pixelSize * 1.35)
+        implicitHeight: implicitWidth
         radius: 6
         color: control.checked ? Qb.brand : "white"
         border.color: control.checked ? Qb.brand : control.visualFocus ? Qb.brand : Qb.inkFaint
@@ -21,7 +21,7 @@ CheckBox {
             anchors.centerIn: parent
             visible: control.checked
             name: "check"
-            size: 20
+            size: parent.width * 0.85
             color: "white"
         }
     }

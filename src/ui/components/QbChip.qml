@@ -21,7 +21,7 @@ AbstractButton {
         QbIcon {
             visible: chip.checked
             name: "check"
-            size: 20
+            size: chip.font.pixelSize * 1.25
             color: Qb.brand
         }
         Text {

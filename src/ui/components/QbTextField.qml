@@ -17,7 +17,8 @@ TextField {
     placeholderText: ""
     leftPadding: 18
     rightPadding: 18
-    topPadding: label !== "" ? 28 : 16
+    // Room above the text for the floated label, whatever the text size.
+    topPadding: label !== "" ? 12 + Qb.text.bodySmall.font.pixelSize * 1.25 : 16
     bottomPadding: label !== "" ? 10 : 16
     implicitWidth: 320
 

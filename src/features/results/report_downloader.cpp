@@ -1,0 +1,68 @@
+#include "report_downloader.h"
+
+#include "api/failures.h"
+#include "api/live_test_api.h"
+#include "app/providers.h"
+#include "report_file.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQmlEngine>
+
+ReportDownloader::ReportDownloader(QObject *parent)
+    : ReportDownloader({}, &ReportFile::folder, parent)
+{
+}
+
+ReportDownloader::ReportDownloader(ReportSource source, std::function<QString()> folder, QObject *parent)
+    : QObject(parent)
+    , m_source(std::move(source))
+    , m_folder(std::move(folder))
+{
+}
+
+ReportSource ReportDownloader::source() const
+{
+    if (m_source)
+        return m_source;
+    QQmlEngine *engine = qmlEngine(this);
+    QPointer<Providers> providers = engine ? Providers::create(engine, nullptr) : nullptr;
+    if (!providers)
+        return {};
+    return [providers](QString sessionId) -> QCoro::Task<QByteArray> {
+        if (!providers)
+            throw std::runtime_error("The report could not be downloaded.");
+        co_return co_await providers->liveTestApiProvider().reportCsv(std::move(sessionId));
+    };
+}
+
+void ReportDownloader::download(const QString &sessionId, const QString &title)
+{
+    run(sessionId, title);
+}
+
+QCoro::Task<> ReportDownloader::run(QString sessionId, QString title)
+{
+    const QPointer<ReportDownloader> alive(this);
+    const ReportSource fetch = source();
+    const std::function<QString()> folderOf = m_folder;
+    try {
+        if (!fetch)
+            throw std::runtime_error("The report could not be downloaded.");
+        const QByteArray bytes = co_await fetch(sessionId);
+        const QString folder = folderOf();
+        if (folder.isEmpty())
+            throw std::runtime_error("No folder to save the report in.");
+        const QString path = ReportFile::path(folder, title, sessionId, QDateTime::currentDateTime());
+        ReportFile::write(path, bytes);
+        if (alive) {
+            Q_EMIT alive->saved(QDir::toNativeSeparators(path), QUrl::fromLocalFile(path));
+            Q_EMIT alive->finished();
+        }
+    } catch (...) {
+        if (alive) {
+            Q_EMIT alive->failed(messageOf(std::current_exception()));
+            Q_EMIT alive->finished();
+        }
+    }
+}

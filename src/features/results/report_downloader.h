@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// Fetches a run's CSV report by its id; raises the back end's failures.
+using ReportSource = std::function<QCoro::Task<QByteArray>(QString sessionId)>;
+
+// One report download for one view: fetch, save to the Downloads folder, then say so. Made
+// as a child of the view that asked, so that a view that has gone hears nothing; the file
+// is written all the same.
+class QB_APP_EXPORT ReportDownloader : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ReportDownloader(QObject *parent = nullptr);
+    ReportDownloader(ReportSource source, std::function<QString()> folder, QObject *parent = nullptr);
+
+    // Never fails to the caller: the outcome arrives as `saved` or `failed`.
+    Q_INVOKABLE void download(const QString &sessionId, const QString &title);
+    QCoro::Task<> run(QString sessionId, QString title);
+
+Q_SIGNALS:
+    // `path` is the full file path as the teacher reads it (the platform's separators).
+    void saved(const QString &path, const QUrl &fileUrl);
+    void failed(const QString &message);
+    void finished();
+
+private:
+    ReportSource source() const;
+
+    ReportSource m_source;
+    std::function<QString()> m_folder;
+};

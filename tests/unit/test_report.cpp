@@ -1,0 +1,130 @@
+#include "api/failures.h"
+#include "features/results/report_downloader.h"
+#include "features/results/report_file.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A report source that answers after a short wait, like the network.
+ReportSource answering(QByteArray bytes)
+{
+    return [bytes](QString) -> QCoro::Task<QByteArray> {
+        QTimer timer;
+        timer.start(20);
+        co_await timer;
+        co_return bytes;
+    };
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void names_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("runId");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("punctuation dropped, spaces one hyphen") << "Maths: Week 3 / Quiz!" << "r1" << "Maths-Week-3-Quiz";
+        QTest::newRow("kept marks") << "  a_b-c  d " << "r1" << "a_b-c-d";
+        QTest::newRow("non-ASCII dropped") << QStringLiteral("Física 2") << "r1" << "Fsica-2";
+        QTest::newRow("only punctuation takes the run id") << "?!/:" << "run 42" << "run-42";
+        QTest::newRow("empty takes the run id") << "" << "abc:def" << "abcdef";
+        QTest::newRow("nothing left of either") << "" << "///" << "report";
+        QTest::newRow("path parts cannot escape the folder") << "../../etc/passwd" << "r1" << "etcpasswd";
+    }
+    void names()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, runId);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportFile::namePart(title, runId), expected);
+    }
+
+    void pathAndTimeStamp()
+    {
+        const QDateTime now(QDate(2024, 3, 5), QTime(9, 30, 59));
+        QCOMPARE(ReportFile::timeStamp(now), QStringLiteral("2024-03-05T0930"));
+        QCOMPARE(ReportFile::path(QStringLiteral("/home/t/Downloads"), QStringLiteral("Quiz 1"), QStringLiteral("r"), now),
+                 QStringLiteral("/home/t/Downloads/live-test-Quiz-1-2024-03-05T0930.csv"));
+    }
+
+    void writeReplacesAnExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("live-test-a.csv"));
+        ReportFile::write(path, "first,run\n");
+        ReportFile::write(path, "second\n");
+        QCOMPARE(readAll(path), QByteArray("second\n"));
+    }
+
+    void aFailedWriteLeavesNothingUnderTheName()
+    {
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(QFile(blocked).open(QIODevice::WriteOnly)); // a file where the folder should be
+        const QString path = blocked + QStringLiteral("/live-test-a.csv");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ReportFile::write(path, "x"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void downloadSavesAndSays()
+    {
+        QTemporaryDir dir;
+        ReportDownloader downloader(answering("name,points\nAda,900\n"), [&dir] { return dir.path(); });
+        QSignalSpy saved(&downloader, &ReportDownloader::saved);
+        downloader.download(QStringLiteral("s1"), QStringLiteral("Week 3"));
+        QVERIFY(saved.wait());
+        const QString path = saved.at(0).at(0).toString();
+        QVERIFY(path.startsWith(QDir::toNativeSeparators(dir.path())));
+        QVERIFY(path.contains(QStringLiteral("live-test-Week-3-")));
+        QCOMPARE(readAll(saved.at(0).at(1).toUrl().toLocalFile()), QByteArray("name,points\nAda,900\n"));
+    }
+
+    void aFailureIsSaidOnceAndNothingIsWritten()
+    {
+        QTemporaryDir dir;
+        ReportDownloader downloader(
+            [](QString) -> QCoro::Task<QByteArray> {
+                throw GraphqlException(QStringLiteral("The report could not be downloaded (HTTP 404)."));
+                co_return QByteArray();
+            },
+            [&dir] { return dir.path(); });
+        QSignalSpy failed(&downloader, &ReportDownloader::failed);
+        QSignalSpy saved(&downloader, &ReportDownloader::saved);
+        downloader.download(QStringLiteral("s1"), QString());
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("The report could not be downloaded (HTTP 404)."));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void aViewThatLeftGetsNoNoticeButTheFile()
+    {
+        QTemporaryDir dir;
+        auto *view = new QObject;
+        auto *downloader = new ReportDownloader(answering("x\n"), [&dir] { return dir.path(); }, view);
+        downloader->download(QStringLiteral("s1"), QStringLiteral("Quiz"));
+        delete view; // the teacher left before the answer came
+        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "test_report.moc"
