@@ -44,6 +44,14 @@ struct Malformed;
 //
 // It may be deleted in any state; whatever waits on it then fails. Signals and handlers may
 // delete it too.
+//
+//   HubConnectionOptions options;
+//   options.url = hubUrl;
+//   options.accessTokenFactory = [session]() -> QCoro::Task<QString> { co_return co_await session->token(); };
+//   auto *hub = new HubConnection(std::move(options), network, this);
+//   hub->on(QStringLiteral("lobby"), [](const nlohmann::ordered_json &arguments) { ... });
+//   co_await hub->start();
+//   const auto snapshot = co_await hub->invoke(QStringLiteral("Host"), nlohmann::ordered_json::array({"s-1"}));
 class QB_APP_EXPORT HubConnection : public QObject
 {
     Q_OBJECT
