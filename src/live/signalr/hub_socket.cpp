@@ -50,7 +50,7 @@ HubSocket::~HubSocket()
     // Nothing of ours may run while the socket tears down.
     m_socket.disconnect(this);
     m_socket.abort();
-    m_opened.fail(HubConnectionError(QStringLiteral("The connection was stopped during negotiation.")));
+    m_opened.fail(HubConnectionError(stoppedDuringNegotiationText()));
     m_closed.succeed();
 }
 
@@ -77,7 +77,7 @@ QCoro::Task<> HubSocket::close(std::chrono::milliseconds timeout)
     m_phase = Phase::Closing;
     m_serverTimeout.stop();
     m_keepAlive.stop();
-    m_opened.fail(HubConnectionError(QStringLiteral("The connection was stopped during negotiation.")));
+    m_opened.fail(HubConnectionError(stoppedDuringNegotiationText()));
 
     const Outcome<> closed = m_closed;
     if (m_socket.state() != QAbstractSocket::ConnectedState) {
