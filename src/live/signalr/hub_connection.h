@@ -63,7 +63,7 @@ public:
     // Receives the arguments of one server invocation: a JSON array, possibly empty.
     using Handler = std::function<void(const nlohmann::ordered_json &arguments)>;
 
-    // `network` must outlive the connection.
+    // `network` carries the negotiate requests; should it go first, attempts fail.
     HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent = nullptr);
     ~HubConnection() override;
 
@@ -82,10 +82,10 @@ public:
     QCoro::Task<> stop();
 
     // Sends `arguments` (a JSON array) to the hub method and waits for its completion: the
-    // result, null when the method returns nothing.
+    // result, null when the method returns nothing. Only while connected.
     QCoro::Task<nlohmann::ordered_json> invoke(QString method,
                                                nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
-    // Fire and forget: nobody hears whether the hub liked it.
+    // Fire and forget: nobody hears whether the hub liked it. Throws unless connected.
     void send(const QString &method, nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
 
 Q_SIGNALS:
