@@ -45,9 +45,11 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     auto store = std::make_shared<SecureKeyValueStore>();
+    std::optional<AuthSession> session = QCoro::waitFor(loadSession(*store));
     const AppSettings settings = QCoro::waitFor(loadSettings(*store));
 
-    Providers providers(AppConfig::fromBuild(), StartValues{.store = store, .settings = settings});
+    Providers providers(AppConfig::fromBuild(),
+                        StartValues{.store = store, .settings = settings, .session = std::move(session)});
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -2,6 +2,10 @@
 
 #include "app/router.h"
 #include "sound/audio_sound_board.h"
+#include "api/graphql_client.h"
+#include "api/live_test_api.h"
+#include "api/live_test_models.h"
+#include "auth/auth_api.h"
 #include "store/key_value_store.h"
 #include "store/settings_controller.h"
 
@@ -10,18 +14,47 @@
 
 namespace {
 constexpr char engineProperty[] = "qbProviders";
+constexpr int pastSessionsTake = 100;
+
+// Coroutines are free functions or members, never lambdas with captures: a suspended
+// lambda coroutine would outlive its closure.
+QCoro::Task<std::optional<QString>> tokenOf(QPointer<SessionController> session)
+{
+    if (!session)
+        co_return std::nullopt;
+    co_return co_await session->validToken();
 }
+} // namespace
 
 Providers::Providers(AppConfig config, StartValues start, QObject *parent)
+    : Providers(std::move(config), std::move(start), ServiceTimeouts{}, parent)
+{
+}
+
+Providers::Providers(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
     , m_store(std::move(start.store))
     , m_initialSettings(start.settings)
+    , m_initialSession(std::move(start.session))
+    , m_timeouts(timeouts)
 {
     Q_ASSERT(m_store);
 }
 
-Providers::~Providers() = default;
+Providers::~Providers()
+{
+    // The holders go first: they use the services below.
+    delete m_batches;
+    delete m_results;
+    delete m_liveTests;
+    delete m_pastSessions;
+    delete m_companies;
+    delete m_session;
+    m_liveTestApi.reset();
+    m_graphql.reset();
+    m_authApi.reset();
+}
 
 QNetworkAccessManager &Providers::httpClientProvider()
 {
@@ -39,8 +72,12 @@ SettingsController *Providers::settingsProvider()
 
 Router *Providers::routerProvider()
 {
-    if (!m_router)
-        m_router = new Router(/*signedIn=*/false, this);
+    if (!m_router) {
+        SessionController *session = sessionProvider();
+        m_router = new Router(session->signedIn(), this);
+        connect(session, &SessionController::valueChanged, m_router.data(),
+                [router = m_router, session] { router->setSignedIn(session->signedIn()); });
+    }
     return m_router;
 }
 
@@ -52,6 +89,119 @@ SoundBoard *Providers::soundsProvider()
         m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
     }
     return m_sounds;
+}
+
+AuthApi &Providers::authApiProvider()
+{
+    if (!m_authApi) {
+        m_authApi = std::make_unique<SupabaseAuthApi>(
+            m_config, httpClientProvider(),
+            SupabaseAuthApi::Timeouts{.token = m_timeouts.request, .signOut = m_timeouts.signOut});
+    }
+    return *m_authApi;
+}
+
+TokenSource Providers::tokenSource()
+{
+    // Reads the holder object, not its value: every request asks for the token anew.
+    QPointer<SessionController> session = sessionProvider();
+    return [session] { return tokenOf(session); };
+}
+
+GraphqlClient &Providers::graphqlProvider()
+{
+    if (!m_graphql)
+        m_graphql = std::make_unique<GraphqlClient>(m_config.graphqlUri(), httpClientProvider(), tokenSource(),
+                                                    m_timeouts.request);
+    return *m_graphql;
+}
+
+LiveTestApi &Providers::liveTestApiProvider()
+{
+    if (!m_liveTestApi) {
+        m_liveTestApi = std::make_unique<GraphqlLiveTestApi>(
+            graphqlProvider(), httpClientProvider(), [config = m_config](QString id) { return config.reportUri(id); },
+            tokenSource());
+    }
+    return *m_liveTestApi;
+}
+
+SessionController *Providers::sessionProvider()
+{
+    if (!m_session) {
+        m_session = new SessionController(m_initialSession, authApiProvider(), *m_store,
+                                          [this]() -> GraphqlClient & { return graphqlProvider(); }, this);
+    }
+    return m_session;
+}
+
+DataEntry *Providers::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader)
+{
+    if (!slot) {
+        slot = new DataEntry(std::move(loader), this);
+        // Watches only the active company's id: a refresh that keeps it reloads nothing.
+        connect(sessionProvider(), &SessionController::companyIdChanged, slot.data(), &DataEntry::reset);
+    }
+    return slot;
+}
+
+DataEntry *Providers::liveTestsProvider()
+{
+    return companyEntry(m_liveTests, [this] { return loadLiveTests(); });
+}
+
+DataEntry *Providers::pastSessionsProvider()
+{
+    return companyEntry(m_pastSessions, [this] { return loadPastSessions(); });
+}
+
+DataEntry *Providers::companiesProvider()
+{
+    return companyEntry(m_companies, [this] { return loadCompanies(); });
+}
+
+DataFamily *Providers::batchesProvider()
+{
+    if (!m_batches)
+        m_batches = new DataFamily([this](QString testId) { return loadBatches(std::move(testId)); }, this);
+    return m_batches;
+}
+
+DataFamily *Providers::resultProvider()
+{
+    if (!m_results)
+        m_results = new DataFamily([this](QString sessionId) { return loadResult(std::move(sessionId)); }, this);
+    return m_results;
+}
+
+QCoro::Task<QVariant> Providers::loadLiveTests()
+{
+    const auto tests = co_await liveTestApiProvider().liveTests();
+    co_return QVariant(toVariantList(tests));
+}
+
+QCoro::Task<QVariant> Providers::loadPastSessions()
+{
+    const auto sessions = co_await liveTestApiProvider().sessions(pastSessionsTake);
+    co_return QVariant(toVariantList(sessions));
+}
+
+QCoro::Task<QVariant> Providers::loadCompanies()
+{
+    const auto companies = co_await authApiProvider().companies(graphqlProvider());
+    co_return QVariant(toVariantList(companies));
+}
+
+QCoro::Task<QVariant> Providers::loadBatches(QString testId)
+{
+    const auto batches = co_await liveTestApiProvider().batches(std::move(testId));
+    co_return QVariant(toVariantList(batches));
+}
+
+QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
+{
+    const auto result = co_await liveTestApiProvider().result(std::move(sessionId));
+    co_return QVariant::fromValue(result);
 }
 
 void Providers::attachTo(QQmlEngine &engine)

@@ -3,6 +3,10 @@
 #include "app/app_config.h"
 #include "app/router.h"
 #include "sound/sound_board.h"
+#include "api/graphql_client.h"
+#include "app/data_entry.h"
+#include "auth/auth_session.h"
+#include "auth/session_controller.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
 
@@ -10,11 +14,14 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
+class AuthApi;
+class GraphqlClient;
 class KeyValueStore;
-
-
+class LiveTestApi;
 class QNetworkAccessManager;
 class QQmlEngine;
 class QJSEngine;
@@ -23,6 +30,13 @@ class QJSEngine;
 struct StartValues {
     std::shared_ptr<KeyValueStore> store;
     AppSettings settings;
+    std::optional<AuthSession> session;
+};
+
+// How long the HTTP clients wait; the program's values unless a test sets shorter ones.
+struct ServiceTimeouts {
+    std::chrono::milliseconds request{30'000}; // GraphQL and token requests
+    std::chrono::milliseconds signOut{10'000};
 };
 
 // The service container: every shared service and state holder of the process, each made on
@@ -35,29 +49,70 @@ class QB_APP_EXPORT Providers : public QObject
     Q_PROPERTY(SettingsController *settings READ settingsProvider CONSTANT)
     Q_PROPERTY(Router *router READ routerProvider CONSTANT)
     Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
+    Q_PROPERTY(SessionController *session READ sessionProvider CONSTANT)
+    Q_PROPERTY(DataEntry *liveTests READ liveTestsProvider CONSTANT)
+    Q_PROPERTY(DataEntry *pastSessions READ pastSessionsProvider CONSTANT)
+    Q_PROPERTY(DataEntry *companies READ companiesProvider CONSTANT)
+    Q_PROPERTY(DataFamily *batches READ batchesProvider CONSTANT)
+    Q_PROPERTY(DataFamily *results READ resultProvider CONSTANT)
 
 public:
     Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
+    Providers(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent = nullptr);
     ~Providers() override;
 
     const AppConfig &configProvider() const { return m_config; }
     QNetworkAccessManager &httpClientProvider();
     KeyValueStore &keyValueStoreProvider() { return *m_store; }
     const AppSettings &initialSettingsProvider() const { return m_initialSettings; }
+    const std::optional<AuthSession> &initialSessionProvider() const { return m_initialSession; }
     SettingsController *settingsProvider();
     Router *routerProvider();
     SoundBoard *soundsProvider();
+
+    AuthApi &authApiProvider();
+    GraphqlClient &graphqlProvider();
+    LiveTestApi &liveTestApiProvider();
+    SessionController *sessionProvider();
+
+    // Lists of the active company: reloaded when its id changes (sign-in, sign-out, switch),
+    // not on a token refresh that keeps it. Values are QVariantLists of the records.
+    DataEntry *liveTestsProvider();    // LiveTestCard
+    DataEntry *pastSessionsProvider(); // LiveTestSession, the last 100
+    DataEntry *companiesProvider();    // Company
+    // Per key; reloaded only when a view invalidates them.
+    DataFamily *batchesProvider(); // per test id: LiveTestBatch
+    DataFamily *resultProvider();  // per session id: a LiveTestResult
 
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
     static Providers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 private:
+    DataEntry *companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader);
+    TokenSource tokenSource();
+    QCoro::Task<QVariant> loadLiveTests();
+    QCoro::Task<QVariant> loadPastSessions();
+    QCoro::Task<QVariant> loadCompanies();
+    QCoro::Task<QVariant> loadBatches(QString testId);
+    QCoro::Task<QVariant> loadResult(QString sessionId);
+
     const AppConfig m_config;
     const std::shared_ptr<KeyValueStore> m_store;
     const AppSettings m_initialSettings;
+    const std::optional<AuthSession> m_initialSession;
+    const ServiceTimeouts m_timeouts;
     QPointer<QNetworkAccessManager> m_http;
     QPointer<SettingsController> m_settings;
     QPointer<Router> m_router;
     QPointer<SoundBoard> m_sounds;
+    std::unique_ptr<AuthApi> m_authApi;
+    std::unique_ptr<GraphqlClient> m_graphql;
+    std::unique_ptr<LiveTestApi> m_liveTestApi;
+    QPointer<SessionController> m_session;
+    QPointer<DataEntry> m_liveTests;
+    QPointer<DataEntry> m_pastSessions;
+    QPointer<DataEntry> m_companies;
+    QPointer<DataFamily> m_batches;
+    QPointer<DataFamily> m_results;
 };

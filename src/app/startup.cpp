@@ -25,3 +25,15 @@ QCoro::Task<AppSettings> loadSettings(KeyValueStore &store)
         co_return AppSettings{};
     }
 }
+
+QCoro::Task<std::optional<AuthSession>> loadSession(KeyValueStore &store)
+{
+    const auto object = co_await readStoredObject(store, StoreKeys::session());
+    if (!object)
+        co_return std::nullopt;
+    try {
+        co_return AuthSession::fromJson(*object);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}

@@ -16,7 +16,7 @@ namespace {
 
 struct Shell {
     explicit Shell(AppSettings settings = {})
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = settings})
+        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = settings, .session = {}})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);

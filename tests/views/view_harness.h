@@ -18,7 +18,7 @@ class ViewHarness
 {
 public:
     explicit ViewHarness(QSize size = {1200, 800})
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}})
+        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);

@@ -1,0 +1,142 @@
+#include "live_test_api.h"
+
+#include "failures.h"
+#include "http_call.h"
+#include "live_test_documents.h"
+
+#include <QNetworkRequest>
+
+namespace {
+QbJson::Value stringArray(const QStringList &texts)
+{
+    QbJson::Value list = QbJson::Value::array();
+    for (const QString &text : texts)
+        list.push_back(text.toStdString());
+    return list;
+}
+
+QbJson::Value variablesWith(const char *key, QbJson::Value value)
+{
+    QbJson::Value variables = QbJson::Value::object();
+    variables[key] = std::move(value);
+    return variables;
+}
+
+template<typename T>
+QList<T> readList(const QbJson::Value &data, const char *key)
+{
+    QList<T> records;
+    for (const auto &object : QbJson::asMapList(QbJson::field(data, key)))
+        records.append(T::fromJson(object));
+    return records;
+}
+} // namespace
+
+GraphqlLiveTestApi::GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessManager &http,
+                                       std::function<QUrl(QString)> reportUri, TokenSource tokenSource)
+    : m_graphql(graphql)
+    , m_http(http)
+    , m_reportUri(std::move(reportUri))
+    , m_tokenSource(std::move(tokenSource))
+{
+}
+
+QCoro::Task<QList<LiveTestCard>> GraphqlLiveTestApi::liveTests()
+{
+    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::liveTests),
+                                                      variablesWith("courseId", nullptr));
+    co_return readList<LiveTestCard>(data, "QuillBay_tutorLiveTests");
+}
+
+QCoro::Task<QList<LiveTestSession>> GraphqlLiveTestApi::sessions(int take)
+{
+    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::sessions),
+                                                      variablesWith("take", take));
+    co_return readList<LiveTestSession>(data, "QuillBay_tutorLiveTestSessions");
+}
+
+QCoro::Task<QList<LiveTestBatch>> GraphqlLiveTestApi::batches(QString testId)
+{
+    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::batches),
+                                                      variablesWith("testId", testId.toStdString()));
+    co_return readList<LiveTestBatch>(data, "QuillBay_tutorLiveTestBatches");
+}
+
+GraphqlLiveTestApi::Request GraphqlLiveTestApi::startMutation(const QString &testId,
+                                                              const std::optional<AutoSettings> &autoSettings,
+                                                              const QStringList &batchIds,
+                                                              const QStringList &courseIds, bool wholeCourse)
+{
+    QStringList declarations{QStringLiteral("$testId: String!")};
+    QStringList arguments{QStringLiteral("testId: $testId")};
+    QbJson::Value variables = variablesWith("testId", testId.toStdString());
+    if (wholeCourse) {
+        arguments.append(QStringLiteral("wholeCourse: true"));
+        if (!courseIds.isEmpty()) {
+            declarations.append(QStringLiteral("$courseIds: [String!]!"));
+            arguments.append(QStringLiteral("courseIds: $courseIds"));
+            variables["courseIds"] = stringArray(courseIds);
+        }
+    } else {
+        declarations.append(QStringLiteral("$batchIds: [String!]!"));
+        arguments.append(QStringLiteral("batchIds: $batchIds"));
+        variables["batchIds"] = stringArray(batchIds);
+    }
+    if (autoSettings) {
+        declarations.append(QStringLiteral("$auto: LiveTestAutoInput"));
+        arguments.append(QStringLiteral("auto: $auto"));
+        variables["auto"] = autoSettings->toJson();
+    }
+    const QString document = QString::fromUtf8(LiveTestDocuments::startHead) + declarations.join(QStringLiteral(", "))
+        + QString::fromUtf8(LiveTestDocuments::startMiddle) + arguments.join(QStringLiteral(", "))
+        + QString::fromUtf8(LiveTestDocuments::startFields) + QString::fromUtf8(LiveTestDocuments::startTail);
+    return Request{.document = document, .variables = std::move(variables)};
+}
+
+QCoro::Task<LiveTestSession> GraphqlLiveTestApi::start(QString testId, std::optional<AutoSettings> autoSettings,
+                                                       QStringList batchIds, QStringList courseIds, bool wholeCourse)
+{
+    Request request = startMutation(testId, autoSettings, batchIds, courseIds, wholeCourse);
+    const QbJson::Value data = co_await m_graphql.query(request.document, std::move(request.variables));
+    co_return LiveTestSession::fromJson(
+        QbJson::asMap(QbJson::field(data, "QuillBay_tutorStartLiveTest")).value_or(QbJson::Value::object()));
+}
+
+QCoro::Task<qint64> GraphqlLiveTestApi::inviteAgain(QString sessionId)
+{
+    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::inviteAgain),
+                                                      variablesWith("sessionId", sessionId.toStdString()));
+    co_return QbJson::asInt(QbJson::field(data, "QuillBay_tutorInviteLiveTestAgain"));
+}
+
+QCoro::Task<LiveTestResult> GraphqlLiveTestApi::result(QString sessionId)
+{
+    const QbJson::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::result),
+                                                      variablesWith("sessionId", sessionId.toStdString()));
+    co_return LiveTestResult::fromJson(
+        QbJson::asMap(QbJson::field(data, "QuillBay_tutorLiveTestResult")).value_or(QbJson::Value::object()));
+}
+
+QCoro::Task<QByteArray> GraphqlLiveTestApi::reportCsv(QString sessionId)
+{
+    std::optional<QString> token;
+    if (m_tokenSource)
+        token = co_await m_tokenSource();
+    QNetworkRequest request(m_reportUri(sessionId));
+    if (token)
+        request.setRawHeader("authorization", Http::bearer(*token));
+    // No time-out of our own (Part 3.3); a report is allowed to be large.
+    Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("GET"), QByteArray(),
+                                              Http::Limits{.timeout = std::chrono::milliseconds(0),
+                                                           .maxBodyBytes = 512LL * 1024 * 1024});
+    co_return reportOf(answer.status, std::move(answer.body));
+}
+
+QByteArray GraphqlLiveTestApi::reportOf(int status, QByteArray body)
+{
+    if (status == 200)
+        return body;
+    if (status == 401)
+        throw SessionExpiredException();
+    throw GraphqlException(QStringLiteral("The report could not be downloaded (HTTP %1).").arg(status));
+}

@@ -1,0 +1,163 @@
+#include "auth_api.h"
+
+#include "api/failures.h"
+#include "api/graphql_client.h"
+#include "api/http_call.h"
+#include "live/server_clock.h"
+
+#include <QNetworkRequest>
+
+Q_LOGGING_CATEGORY(lcAuth, "qb.auth", QtInfoMsg)
+
+const QString SupabaseAuthApi::companiesDocument
+    = QStringLiteral("query TeacherMyCompanies { QuillBay_myCompanies { companyId name roleName isActive } }");
+const QString SupabaseAuthApi::setActiveCompanyDocument = QStringLiteral(
+    "mutation TeacherSetActiveCompany($companyId: String!) { QuillBay_setActiveCompany(companyId: $companyId) { "
+    "companyId } }");
+
+namespace {
+QNetworkRequest authRequest(const AppConfig &config, const QString &pathAndQuery)
+{
+    QNetworkRequest request(config.supabase(pathAndQuery));
+    request.setRawHeader("apikey", config.authApiKey.toUtf8());
+    request.setRawHeader("content-type", "application/json");
+    return request;
+}
+
+QByteArray utf8Json(const QbJson::Value &value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::optional<QString> firstPresentText(const QbJson::Value &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QbJson::Value &value = QbJson::field(object, key);
+        if (!value.is_null())
+            return QbJson::textForm(value);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+SupabaseAuthApi::SupabaseAuthApi(AppConfig config, QNetworkAccessManager &http, Timeouts timeouts)
+    : m_config(std::move(config))
+    , m_http(http)
+    , m_timeouts(timeouts)
+{
+}
+
+SupabaseAuthApi::SupabaseAuthApi(AppConfig config, QNetworkAccessManager &http)
+    : SupabaseAuthApi(std::move(config), http, Timeouts{})
+{
+}
+
+QCoro::Task<AuthSession> SupabaseAuthApi::signIn(QString email, QString password)
+{
+    QbJson::Value body = QbJson::Value::object();
+    body["email"] = email.trimmed().toStdString();
+    body["password"] = password.toStdString();
+    co_return co_await tokenRequest(QStringLiteral("password"), std::move(body));
+}
+
+QCoro::Task<AuthSession> SupabaseAuthApi::refresh(QString refreshToken)
+{
+    QbJson::Value body = QbJson::Value::object();
+    body["refresh_token"] = refreshToken.toStdString();
+    co_return co_await tokenRequest(QStringLiteral("refresh_token"), std::move(body));
+}
+
+QCoro::Task<AuthSession> SupabaseAuthApi::tokenRequest(QString grantType, QbJson::Value body)
+{
+    const QNetworkRequest request = authRequest(m_config, QStringLiteral("/auth/v1/token?grant_type=") + grantType);
+    Http::Answer answer;
+    try {
+        answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), utf8Json(body),
+                                     Http::Limits{.timeout = m_timeouts.token});
+    } catch (const NetworkException &failure) {
+        qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") failed:" << failure.cause();
+        throw;
+    }
+    ServerClock::note(answer.date);
+    co_return sessionOf(grantType, answer.status, answer.body);
+}
+
+AuthSession SupabaseAuthApi::sessionOf(const QString &grantType, int status, const QByteArray &body)
+{
+    std::optional<QbJson::Value> parsed = QbJson::parseUtf8(body);
+    const QbJson::Value object = parsed && parsed->is_object() ? std::move(*parsed) : QbJson::Value::object();
+
+    if (status == 200 && QbJson::field(object, "access_token").is_string())
+        return AuthSession::fromSupabase(object);
+
+    if (status < 500) {
+        const QbJson::Value &errorCode = QbJson::field(object, "error_code");
+        const QString code = !errorCode.is_null() ? QbJson::textForm(errorCode)
+                                                  : QbJson::asString(QbJson::field(object, "error"));
+        qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") refused: HTTP" << status << "code"
+                                  << (code.isEmpty() ? QStringLiteral("none") : code);
+        if (grantType == QLatin1String("refresh_token"))
+            throw SessionExpiredException();
+        if (code == QLatin1String("invalid_credentials") || code == QLatin1String("invalid_grant"))
+            throw AuthException(QStringLiteral("Wrong email or password."));
+        if (code == QLatin1String("email_not_confirmed"))
+            throw AuthException(QStringLiteral("Confirm your email first (see the mail from QuillBay), then sign in."));
+        if (code == QLatin1String("over_request_rate_limit") || code == QLatin1String("over_email_send_rate_limit"))
+            throw AuthException(QStringLiteral("Too many tries. Wait a minute and try again."));
+        if (const auto message = firstPresentText(object, {"msg", "error_description", "message"}))
+            throw AuthException(*message);
+        throw AuthException(QStringLiteral("Sign-in failed (HTTP %1).").arg(status));
+    }
+
+    qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") failed: HTTP" << status;
+    throw NetworkException(QStringLiteral("HTTP %1").arg(status));
+}
+
+QCoro::Task<> SupabaseAuthApi::signOut(QString accessToken)
+{
+    QNetworkRequest request = authRequest(m_config, QStringLiteral("/auth/v1/logout"));
+    request.setRawHeader("authorization", Http::bearer(accessToken));
+    try {
+        const Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), QByteArray(),
+                                                        Http::Limits{.timeout = m_timeouts.signOut});
+        qCDebug(lcAuth) << "Auth: sign-out answered HTTP" << answer.status;
+    } catch (const std::exception &failure) {
+        qCDebug(lcAuth) << "Auth: sign-out failed:" << failure.what();
+    } catch (...) {
+        qCDebug(lcAuth) << "Auth: sign-out failed";
+    }
+}
+
+QCoro::Task<QList<Company>> SupabaseAuthApi::companies(GraphqlClient &graphql)
+{
+    const QbJson::Value data = co_await graphql.query(companiesDocument);
+    co_return companiesOf(data);
+}
+
+QList<Company> SupabaseAuthApi::companiesOf(const QbJson::Value &data)
+{
+    QList<Company> companies;
+    const QbJson::Value &list = QbJson::field(data, "QuillBay_myCompanies");
+    if (!list.is_array())
+        return companies;
+    for (const auto &element : list) {
+        if (!element.is_object())
+            continue;
+        const QbJson::Value &active = QbJson::field(element, "isActive");
+        if (active.is_boolean() && !active.get<bool>())
+            continue;
+        companies.append(Company{
+            .companyId = QbJson::asString(QbJson::field(element, "companyId")),
+            .name = QbJson::asString(QbJson::field(element, "name")),
+            .roleName = QbJson::asString(QbJson::field(element, "roleName")),
+        });
+    }
+    return companies;
+}
+
+QCoro::Task<> SupabaseAuthApi::setActiveCompany(GraphqlClient &graphql, QString companyId)
+{
+    QbJson::Value variables = QbJson::Value::object();
+    variables["companyId"] = companyId.toStdString();
+    co_await graphql.query(setActiveCompanyDocument, std::move(variables));
+}

@@ -1,0 +1,144 @@
+#include "session_controller.h"
+
+#include "api/failures.h"
+#include "auth_api.h"
+#include "store/key_value_store.h"
+#include "store/store_keys.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+
+// One refresh in flight, shared by all who wait for it.
+class RefreshFlight : public QObject
+{
+    Q_OBJECT
+public:
+    bool finished = false;
+    std::optional<AuthSession> result;
+    std::exception_ptr error;
+
+    void finish()
+    {
+        finished = true;
+        Q_EMIT done();
+    }
+
+Q_SIGNALS:
+    void done();
+};
+
+SessionController::SessionController(std::optional<AuthSession> initial, AuthApi &api, KeyValueStore &store,
+                                     std::function<GraphqlClient &()> graphql, QObject *parent)
+    : QObject(parent)
+    , m_value(std::move(initial))
+    , m_api(api)
+    , m_store(store)
+    , m_graphql(std::move(graphql))
+{
+}
+
+SessionController::~SessionController() = default;
+
+QCoro::Task<> SessionController::makeCurrent(std::optional<AuthSession> value)
+{
+    const std::optional<QString> companyBefore = companyId();
+    m_value = std::move(value);
+    Q_EMIT valueChanged();
+    if (companyId() != companyBefore)
+        Q_EMIT companyIdChanged();
+    std::optional<QString> stored;
+    if (m_value)
+        stored = QString::fromStdString(m_value->toJson().dump());
+    co_await m_store.write(StoreKeys::session(), stored);
+}
+
+QCoro::Task<> SessionController::signIn(QString email, QString password)
+{
+    QPointer<SessionController> self(this);
+    AuthSession session = co_await m_api.signIn(std::move(email), std::move(password));
+    if (!self)
+        co_return;
+    ++m_epoch;
+    m_flight.reset();
+    co_await makeCurrent(std::move(session));
+}
+
+void SessionController::signOut()
+{
+    const std::optional<AuthSession> previous = m_value;
+    ++m_epoch;
+    m_flight.reset();
+    makeCurrent(std::nullopt);
+    if (previous)
+        m_api.signOut(previous->accessToken());
+}
+
+QCoro::Task<std::optional<AuthSession>> SessionController::refresh()
+{
+    if (!m_value)
+        co_return std::nullopt;
+    std::shared_ptr<RefreshFlight> flight = m_flight;
+    if (!flight) {
+        flight = std::make_shared<RefreshFlight>();
+        m_flight = flight;
+        runRefresh(flight, m_value->refreshToken(), m_epoch);
+    }
+    if (!flight->finished)
+        co_await qCoro(flight.get(), &RefreshFlight::done);
+    if (flight->error)
+        std::rethrow_exception(flight->error);
+    // A copy: QCoro 0.8 moves from a non-const lvalue given to co_return, and every waiter
+    // reads the same result.
+    const std::optional<AuthSession> result = flight->result;
+    co_return result;
+}
+
+QCoro::Task<> SessionController::runRefresh(std::shared_ptr<RefreshFlight> flight, QString refreshToken, quint64 epoch)
+{
+    QPointer<SessionController> self(this);
+    const auto current = [&] { return self && self->m_epoch == epoch && self->m_flight == flight; };
+    std::optional<AuthSession> session;
+    bool expired = false;
+    try {
+        session = co_await m_api.refresh(std::move(refreshToken));
+    } catch (const SessionExpiredException &) {
+        expired = true;
+    } catch (...) {
+        flight->error = std::current_exception();
+    }
+    // A result that no longer speaks for the current sign-in (the user signed out, or in
+    // again, meanwhile) is discarded, so that it never signs the previous teacher back in.
+    if (session && current()) {
+        co_await makeCurrent(session);
+        flight->result = session;
+    } else if (expired && current()) {
+        // A local sign-out; the auth service's sign-out is not called.
+        co_await makeCurrent(std::nullopt);
+    }
+    if (self && self->m_flight == flight)
+        self->m_flight.reset();
+    flight->finish();
+}
+
+QCoro::Task<std::optional<QString>> SessionController::validToken()
+{
+    if (!m_value)
+        co_return std::nullopt;
+    if (!m_value->expiresWithin(refreshMargin))
+        co_return m_value->accessToken();
+    const std::optional<AuthSession> refreshed = co_await refresh();
+    if (!refreshed)
+        co_return std::nullopt;
+    co_return refreshed->accessToken();
+}
+
+QCoro::Task<> SessionController::switchCompany(QString companyId)
+{
+    QPointer<SessionController> self(this);
+    co_await m_api.setActiveCompany(m_graphql(), std::move(companyId));
+    if (!self)
+        co_return;
+    co_await refresh();
+}
+
+#include "session_controller.moc"

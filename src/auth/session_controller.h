@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app_export.h"
+#include "auth_session.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AuthApi;
+class GraphqlClient;
+class KeyValueStore;
+class RefreshFlight;
+
+// The one holder of the current session (Part 2.3): signs in and out, writes every change
+// through to the secure store, refreshes the tokens (one refresh at a time) and switches
+// the active company.
+class QB_APP_EXPORT SessionController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Provided by the application")
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY valueChanged)
+    Q_PROPERTY(AuthSession value READ valueOrEmpty NOTIFY valueChanged)
+    Q_PROPERTY(QString email READ email NOTIFY valueChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY valueChanged)
+    Q_PROPERTY(bool canRunLiveTests READ canRunLiveTests NOTIFY valueChanged)
+    Q_PROPERTY(QString companyId READ companyIdText NOTIFY companyIdChanged)
+
+public:
+    // The margin within which a token counts as expiring.
+    static constexpr std::chrono::seconds refreshMargin{60};
+
+    // `graphql` yields the GraphQL client of the container (used by switchCompany).
+    SessionController(std::optional<AuthSession> initial, AuthApi &api, KeyValueStore &store,
+                      std::function<GraphqlClient &()> graphql, QObject *parent = nullptr);
+    ~SessionController() override;
+
+    const std::optional<AuthSession> &value() const { return m_value; }
+    bool signedIn() const { return m_value.has_value(); }
+    AuthSession valueOrEmpty() const { return m_value.value_or(AuthSession()); }
+    QString email() const { return m_value ? m_value->email() : QString(); }
+    QString displayName() const { return m_value ? m_value->displayName() : QString(); }
+    bool canRunLiveTests() const { return m_value && m_value->canRunLiveTests(); }
+    // The active company; none when signed out or the token carries none.
+    std::optional<QString> companyId() const { return m_value ? m_value->companyId() : std::nullopt; }
+    QString companyIdText() const { return companyId().value_or(QString()); }
+
+    // Signs in and makes the session current; failures of the auth client reach the caller.
+    QCoro::Task<> signIn(QString email, QString password);
+    // Makes the value none (deleting the stored copy) and tells the auth service without
+    // waiting. A refresh still in flight is discarded when it completes.
+    Q_INVOKABLE void signOut();
+    // The new session, or none when signed out or the sign-in has expired. Concurrent calls
+    // share one request. Network failures reach every caller and keep the session.
+    QCoro::Task<std::optional<AuthSession>> refresh();
+    // The access token, refreshed first when it expires within 60 s; none when signed out.
+    QCoro::Task<std::optional<QString>> validToken();
+    // Records the choice on the back end, then refreshes to take tokens that carry it.
+    QCoro::Task<> switchCompany(QString companyId);
+
+Q_SIGNALS:
+    void valueChanged();
+    // Only when the active company's id changes: sign-in, sign-out, a company switch.
+    void companyIdChanged();
+
+private:
+    QCoro::Task<> makeCurrent(std::optional<AuthSession> value);
+    QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, QString refreshToken, quint64 epoch);
+
+    std::optional<AuthSession> m_value;
+    AuthApi &m_api;
+    KeyValueStore &m_store;
+    std::function<GraphqlClient &()> m_graphql;
+    std::shared_ptr<RefreshFlight> m_flight; // the refresh in flight, if any
+    // Counts sign-ins and sign-outs: a refresh started in another epoch is discarded.
+    quint64 m_epoch = 0;
+};

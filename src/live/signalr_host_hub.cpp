@@ -1,0 +1,146 @@
+#include "signalr_host_hub.h"
+
+#include "server_clock.h"
+#include "signalr/hub_connection.h"
+
+namespace {
+
+// Stops a connection we let go of and deletes it once stopped; failures do not matter here.
+QCoro::Task<> stopAndDiscard(QPointer<HubConnection> connection)
+{
+    if (!connection)
+        co_return;
+    co_await connection->stop();
+    if (connection)
+        connection->deleteLater();
+}
+
+} // namespace
+
+SignalrHostHub::SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network,
+                               HubConnectionOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_network(network)
+{
+    m_options.url = std::move(hubUrl);
+    m_options.accessTokenFactory = [tokenSource = std::move(tokenSource)]() -> QCoro::Task<QString> {
+        const std::optional<QString> token = co_await tokenSource();
+        co_return token.value_or(QString());
+    };
+}
+
+SignalrHostHub::~SignalrHostHub() = default;
+
+const QStringList &SignalrHostHub::eventNames()
+{
+    static const QStringList names{QStringLiteral("lobby"),    QStringLiteral("question"), QStringLiteral("answered"),
+                                   QStringLiteral("locked"),   QStringLiteral("revealed"), QStringLiteral("finished"),
+                                   QStringLiteral("cancelled"), QStringLiteral("auto")};
+    return names;
+}
+
+HubConnection *SignalrHostHub::buildConnection()
+{
+    auto *built = new HubConnection(m_options, m_network, this);
+    for (const QString &name : eventNames())
+        built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
+
+    QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
+    QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
+    const QPointer<HubConnection> closing(built);
+    QObject::connect(built, &HubConnection::closed, this, [this, closing] {
+        // A replaced or deliberately dropped connection closes without a word.
+        if (closing && closing == m_connection)
+            m_events.add(ConnectionEvent{false});
+    });
+    return built;
+}
+
+void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
+{
+    const Json::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : Json::Value();
+    if (payload.is_object())
+        ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
+    if (auto event = parseHostEvent(name, payload))
+        m_events.add(std::move(*event));
+}
+
+QCoro::Task<HubConnection *> SignalrHostHub::connection()
+{
+    if (m_connection && m_connection->state() == HubConnection::State::Connected)
+        co_return m_connection.data();
+
+    const QPointer<SignalrHostHub> alive(this);
+    if (m_connection) {
+        QPointer<HubConnection> stale = std::exchange(m_connection, nullptr);
+        co_await stopAndDiscard(stale);
+        if (!alive)
+            throw HubConnectionError(QStringLiteral("The live test hub connection was closed"));
+    }
+
+    HubConnection *fresh = buildConnection();
+    m_connection = fresh;
+    const QPointer<HubConnection> starting(fresh);
+    // A failed start leaves the connection current; the next operation replaces it.
+    co_await fresh->start();
+    if (!alive || !starting)
+        throw HubConnectionError(QStringLiteral("The live test hub connection was closed"));
+    co_return starting.data();
+}
+
+QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
+{
+    HubConnection *hub = co_await connection();
+    const Json::Value result = co_await hub->invoke(QStringLiteral("Host"), Json::Value::array({sessionId.toStdString()}));
+    const HostSnapshot snapshot = HostSnapshot::fromJson(result.is_object() ? result : Json::Value::object());
+    ServerClock::noteMs(snapshot.serverNow);
+    co_return snapshot;
+}
+
+QCoro::Task<> SignalrHostHub::command(QString method, QString sessionId)
+{
+    HubConnection *hub = co_await connection();
+    co_await hub->invoke(method, Json::Value::array({sessionId.toStdString()}));
+}
+
+QCoro::Task<> SignalrHostHub::showQuestion(QString sessionId, int index)
+{
+    HubConnection *hub = co_await connection();
+    co_await hub->invoke(QStringLiteral("ShowQuestion"), Json::Value::array({sessionId.toStdString(), index}));
+}
+
+QCoro::Task<> SignalrHostHub::lock(QString sessionId)
+{
+    return command(QStringLiteral("Lock"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::reveal(QString sessionId)
+{
+    return command(QStringLiteral("Reveal"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::finish(QString sessionId)
+{
+    return command(QStringLiteral("Finish"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::cancel(QString sessionId)
+{
+    return command(QStringLiteral("Cancel"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::pauseAuto(QString sessionId)
+{
+    return command(QStringLiteral("PauseAuto"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::resumeAuto(QString sessionId)
+{
+    return command(QStringLiteral("ResumeAuto"), std::move(sessionId));
+}
+
+QCoro::Task<> SignalrHostHub::disconnect()
+{
+    co_await stopAndDiscard(std::exchange(m_connection, nullptr));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "live_test_host_hub.h"
+#include "signalr/hub_connection_options.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <optional>
+
+class HubConnection;
+class QNetworkAccessManager;
+
+// The host's connection to the live-test hub over our SignalR client. The first operation
+// connects; a connection that is not connected any more is stopped and replaced by the next
+// operation.
+class QB_APP_EXPORT SignalrHostHub final : public QObject, public LiveTestHostHub
+{
+    Q_OBJECT
+
+public:
+    // The current access token, or none when nobody is signed in.
+    using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    // `options.url` and `options.accessTokenFactory` are set here; the rest (delays,
+    // time-outs) is taken as given. `network` must outlive the hub.
+    SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network,
+                   HubConnectionOptions options = {}, QObject *parent = nullptr);
+    ~SignalrHostHub() override;
+
+    HostEventChannel &events() override { return m_events; }
+
+    QCoro::Task<HostSnapshot> host(QString sessionId) override;
+    QCoro::Task<> showQuestion(QString sessionId, int index) override;
+    QCoro::Task<> lock(QString sessionId) override;
+    QCoro::Task<> reveal(QString sessionId) override;
+    QCoro::Task<> finish(QString sessionId) override;
+    QCoro::Task<> cancel(QString sessionId) override;
+    QCoro::Task<> pauseAuto(QString sessionId) override;
+    QCoro::Task<> resumeAuto(QString sessionId) override;
+    QCoro::Task<> disconnect() override;
+
+    // The hub's event names; the only server invocations listened to.
+    static const QStringList &eventNames();
+
+private:
+    QCoro::Task<HubConnection *> connection();
+    HubConnection *buildConnection();
+    QCoro::Task<> command(QString method, QString sessionId);
+    void onEvent(const QString &name, const Json::Value &arguments);
+
+    HubConnectionOptions m_options;
+    QNetworkAccessManager &m_network;
+    HostEventChannel m_events;
+    QPointer<HubConnection> m_connection;
+};

@@ -1,0 +1,36 @@
+#include "fake_host_hub.h"
+
+#include <QCoroSignal>
+
+#include <stdexcept>
+
+void FakeHostHub::throwIfAsked()
+{
+    if (const auto failure = std::exchange(failNextWith, std::nullopt))
+        throw std::runtime_error(failure->toStdString());
+}
+
+QCoro::Task<HostSnapshot> FakeHostHub::host(QString sessionId)
+{
+    co_await command(QStringLiteral("Host ") + sessionId);
+    co_return snapshot;
+}
+
+QCoro::Task<> FakeHostHub::showQuestion(QString sessionId, int index)
+{
+    return command(QStringLiteral("ShowQuestion %1 %2").arg(sessionId).arg(index));
+}
+
+QCoro::Task<> FakeHostHub::command(QString call)
+{
+    calls << call;
+    if (holdCommands)
+        co_await qCoro(this, &FakeHostHub::released);
+    throwIfAsked();
+}
+
+QCoro::Task<> FakeHostHub::disconnect()
+{
+    ++disconnects;
+    co_return;
+}
