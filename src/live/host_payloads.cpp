@@ -6,7 +6,7 @@
 
 Q_LOGGING_CATEGORY(lcHubPayloads, "qb.hub")
 
-using namespace Json;
+using namespace QbJson;
 
 namespace {
 
@@ -47,7 +47,7 @@ QList<Record> readEach(const Value &list)
 } // namespace
 
 namespace QuestionType {
-Value parse(const Json::Value &value)
+Value parse(const QbJson::Value &value)
 {
     const QString key = lettersOnlyUpper(value);
     for (const char *multi : {"MULTI", "MULTICHOICE", "MULTIPLE", "MULTIPLECHOICE", "MCQMULTI"}) {
@@ -67,7 +67,7 @@ Value parse(const Json::Value &value)
 } // namespace QuestionType
 
 namespace AutoStep {
-std::optional<Value> parse(const Json::Value &value)
+std::optional<Value> parse(const QbJson::Value &value)
 {
     const QString key = textForm(value).toUpper();
     if (key == QLatin1String("START"))
@@ -82,7 +82,7 @@ std::optional<Value> parse(const Json::Value &value)
 }
 } // namespace AutoStep
 
-LobbyInfo LobbyInfo::fromJson(const Json::Value &j)
+LobbyInfo LobbyInfo::fromJson(const QbJson::Value &j)
 {
     LobbyInfo lobby;
     lobby.joinedNames = asStringList(field(j, "joinedNames"));
@@ -92,12 +92,12 @@ LobbyInfo LobbyInfo::fromJson(const Json::Value &j)
     return lobby;
 }
 
-LiveOption LiveOption::fromJson(const Json::Value &j)
+LiveOption LiveOption::fromJson(const QbJson::Value &j)
 {
     return LiveOption{.id = asString(field(j, "id")), .text = asString(field(j, "text"))};
 }
 
-LiveQuestion LiveQuestion::fromJson(const Json::Value &j)
+LiveQuestion LiveQuestion::fromJson(const QbJson::Value &j)
 {
     LiveQuestion q;
     q.timeLimitMs = asInt32(field(j, "timeLimitMs"));
@@ -128,19 +128,20 @@ std::optional<QString> LiveQuestion::imageUrl() const
 
 qint64 LiveQuestion::remainingMs(qint64 nowMs) const
 {
-    if (deadlineTs <= 0)
+    if (deadlineTs <= 0 || nowMs >= deadlineTs)
         return 0;
-    // Subtract in a wider range: a hostile deadline must not wrap around.
-    const __int128 remaining = static_cast<__int128>(deadlineTs) - nowMs;
-    return static_cast<qint64>(std::clamp<__int128>(remaining, 0, maxRemainingMs));
+    // Compared before subtracting, so that an absurd deadline cannot overflow.
+    if (nowMs < deadlineTs - maxRemainingMs)
+        return maxRemainingMs;
+    return deadlineTs - nowMs;
 }
 
-AnsweredCount AnsweredCount::fromJson(const Json::Value &j)
+AnsweredCount AnsweredCount::fromJson(const QbJson::Value &j)
 {
     return AnsweredCount{.count = asInt32(field(j, "count")), .of = asInt32(field(j, "of"))};
 }
 
-StudentAnswer StudentAnswer::fromJson(const Json::Value &j)
+StudentAnswer StudentAnswer::fromJson(const QbJson::Value &j)
 {
     return StudentAnswer{
         .name = asString(field(j, "name")),
@@ -151,7 +152,7 @@ StudentAnswer StudentAnswer::fromJson(const Json::Value &j)
     };
 }
 
-RevealInfo RevealInfo::fromJson(const Json::Value &j)
+RevealInfo RevealInfo::fromJson(const QbJson::Value &j)
 {
     return RevealInfo{
         .questionId = asString(field(j, "questionId")),
@@ -172,7 +173,7 @@ QList<StudentAnswer> RevealInfo::pickedBy(const QString &optionId) const
     return picked;
 }
 
-AutoInfo AutoInfo::fromJson(const Json::Value &j)
+AutoInfo AutoInfo::fromJson(const QbJson::Value &j)
 {
     AutoInfo info;
     info.paused = asBool(field(j, "paused"));
@@ -182,7 +183,7 @@ AutoInfo AutoInfo::fromJson(const Json::Value &j)
     return info;
 }
 
-HostSnapshot HostSnapshot::fromJson(const Json::Value &j)
+HostSnapshot HostSnapshot::fromJson(const QbJson::Value &j)
 {
     const std::optional<Value> q = asMap(field(j, "question"));
     const std::optional<Value> s = asMap(field(j, "session"));
@@ -214,7 +215,7 @@ HostSnapshot HostSnapshot::fromJson(const Json::Value &j)
     return snapshot;
 }
 
-std::optional<HostEvent> parseHostEvent(const QString &name, const Json::Value &payload)
+std::optional<HostEvent> parseHostEvent(const QString &name, const QbJson::Value &payload)
 {
     try {
         const Value &object = payload.is_object() ? payload : emptyObject;

@@ -21,7 +21,7 @@ QML_ELEMENT
 enum Value { Single, Multi, TrueFalse, Numeric };
 Q_ENUM_NS(Value)
 // Letters only, upper-cased, matched against the known spellings; anything else is Single.
-QB_APP_EXPORT Value parse(const Json::Value &value);
+QB_APP_EXPORT Value parse(const QbJson::Value &value);
 } // namespace QuestionType
 
 // What auto mode does next; views rely on this order.
@@ -30,7 +30,7 @@ Q_NAMESPACE_EXPORT(QB_APP_EXPORT)
 QML_ELEMENT
 enum Value { Start, Reveal, Next, Finish };
 Q_ENUM_NS(Value)
-QB_APP_EXPORT std::optional<Value> parse(const Json::Value &value);
+QB_APP_EXPORT std::optional<Value> parse(const QbJson::Value &value);
 } // namespace AutoStep
 
 class QB_APP_EXPORT LobbyInfo
@@ -47,7 +47,7 @@ public:
     QStringList joinedNames;
     QStringList notJoinedNames;
 
-    static LobbyInfo fromJson(const Json::Value &object);
+    static LobbyInfo fromJson(const QbJson::Value &object);
 };
 
 class QB_APP_EXPORT LiveOption
@@ -60,7 +60,7 @@ public:
     QString id;
     QString text;
 
-    static LiveOption fromJson(const Json::Value &object);
+    static LiveOption fromJson(const QbJson::Value &object);
 };
 
 class QB_APP_EXPORT LiveQuestion
@@ -95,7 +95,7 @@ public:
     std::optional<QString> mediaUrl;
     std::optional<QString> passage;
 
-    static LiveQuestion fromJson(const Json::Value &object);
+    static LiveQuestion fromJson(const QbJson::Value &object);
 
     // The medium's address when it is a picture (or of no stated kind).
     std::optional<QString> imageUrl() const;
@@ -118,7 +118,7 @@ public:
     int count = 0;
     int of = 0;
 
-    static AnsweredCount fromJson(const Json::Value &object);
+    static AnsweredCount fromJson(const QbJson::Value &object);
 };
 
 class QB_APP_EXPORT StudentAnswer
@@ -138,7 +138,7 @@ public:
     bool correct = false;
     int points = 0;
 
-    static StudentAnswer fromJson(const Json::Value &object);
+    static StudentAnswer fromJson(const QbJson::Value &object);
 
     bool hasNumeric() const { return numeric.has_value(); }
     double numericValue() const { return numeric.value_or(0.0); }
@@ -165,7 +165,7 @@ public:
     int noAnswerCount = 0;
     QList<StudentAnswer> answers;
 
-    static RevealInfo fromJson(const Json::Value &object);
+    static RevealInfo fromJson(const QbJson::Value &object);
 
     // The answers that picked `optionId`, each student once, in answer order.
     QList<StudentAnswer> pickedBy(const QString &optionId) const;
@@ -189,7 +189,7 @@ public:
     std::optional<AutoStep::Value> next;
     std::optional<std::int64_t> nextAt;
 
-    static AutoInfo fromJson(const Json::Value &object);
+    static AutoInfo fromJson(const QbJson::Value &object);
 
     bool hasNext() const { return next.has_value(); }
     AutoStep::Value nextValue() const { return next.value_or(AutoStep::Start); }
@@ -211,7 +211,7 @@ struct QB_APP_EXPORT HostSnapshot {
     std::optional<FinishedInfo> finished;
     std::optional<AutoInfo> autoInfo;
 
-    static HostSnapshot fromJson(const Json::Value &object);
+    static HostSnapshot fromJson(const QbJson::Value &object);
 };
 
 struct LobbyEvent {
@@ -247,4 +247,4 @@ using HostEvent = std::variant<LobbyEvent, QuestionEvent, AnsweredEvent, LockedE
 
 // The event for a hub event name (any letter case) and its payload; none for an unknown name
 // or a payload that cannot be read (logged, never thrown).
-QB_APP_EXPORT std::optional<HostEvent> parseHostEvent(const QString &name, const Json::Value &payload);
+QB_APP_EXPORT std::optional<HostEvent> parseHostEvent(const QString &name, const QbJson::Value &payload);

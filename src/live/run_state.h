@@ -56,18 +56,18 @@ public:
 
     // Given fields replace the state's; clearReveal and clearError win over a given value.
     struct Changes {
-        std::optional<RunPhase::Value> phase;
-        std::optional<int> total;
-        std::optional<LobbyInfo> lobby;
-        std::optional<LiveQuestion> question;
-        std::optional<AnsweredCount> answered;
-        std::optional<RevealInfo> reveal;
-        std::optional<FinishedInfo> finished;
-        std::optional<bool> online;
-        std::optional<bool> busy;
-        std::optional<QString> error;
-        std::optional<int> invitedAgain;
-        std::optional<AutoInfo> autoInfo;
+        std::optional<RunPhase::Value> phase = {};
+        std::optional<int> total = {};
+        std::optional<LobbyInfo> lobby = {};
+        std::optional<LiveQuestion> question = {};
+        std::optional<AnsweredCount> answered = {};
+        std::optional<RevealInfo> reveal = {};
+        std::optional<FinishedInfo> finished = {};
+        std::optional<bool> online = {};
+        std::optional<bool> busy = {};
+        std::optional<QString> error = {};
+        std::optional<int> invitedAgain = {};
+        std::optional<AutoInfo> autoInfo = {};
         bool clearReveal = false;
         bool clearError = false;
     };

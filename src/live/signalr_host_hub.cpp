@@ -2,8 +2,40 @@
 
 #include "server_clock.h"
 #include "signalr/hub_connection.h"
+#include "signalr/hub_errors.h"
 
 namespace {
+
+// Coroutine bodies take their texts from here: GCC 12 cannot compile QStringLiteral in them.
+QString closedText()
+{
+    return QStringLiteral("The live test hub connection was closed");
+}
+QString hostMethod()
+{
+    return QStringLiteral("Host");
+}
+QString showQuestionMethod()
+{
+    return QStringLiteral("ShowQuestion");
+}
+
+QbJson::Value argumentsOf(const QString &sessionId)
+{
+    return QbJson::Value::array({sessionId.toStdString()});
+}
+
+QbJson::Value argumentsOf(const QString &sessionId, int index)
+{
+    return QbJson::Value::array({sessionId.toStdString(), index});
+}
+
+// The hub's answer to "Host"; anything but an object reads as an empty one.
+HostSnapshot snapshotOf(const QbJson::Value &result)
+{
+    static const QbJson::Value empty = QbJson::Value::object();
+    return HostSnapshot::fromJson(result.is_object() ? result : empty);
+}
 
 // Stops a connection we let go of and deletes it once stopped; failures do not matter here.
 QCoro::Task<> stopAndDiscard(QPointer<HubConnection> connection)
@@ -44,7 +76,7 @@ HubConnection *SignalrHostHub::buildConnection()
 {
     auto *built = new HubConnection(m_options, m_network, this);
     for (const QString &name : eventNames())
-        built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
+        built->on(name, [this, name](const QbJson::Value &arguments) { onEvent(name, arguments); });
 
     QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
     QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
@@ -57,11 +89,11 @@ HubConnection *SignalrHostHub::buildConnection()
     return built;
 }
 
-void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
+void SignalrHostHub::onEvent(const QString &name, const QbJson::Value &arguments)
 {
-    const Json::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : Json::Value();
+    const QbJson::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : QbJson::Value();
     if (payload.is_object())
-        ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
+        ServerClock::noteMs(QbJson::asInt(QbJson::field(payload, "serverNow")));
     if (auto event = parseHostEvent(name, payload))
         m_events.add(std::move(*event));
 }
@@ -76,7 +108,7 @@ QCoro::Task<HubConnection *> SignalrHostHub::connection()
         QPointer<HubConnection> stale = std::exchange(m_connection, nullptr);
         co_await stopAndDiscard(stale);
         if (!alive)
-            throw HubConnectionError(QStringLiteral("The live test hub connection was closed"));
+            throw HubConnectionError(closedText());
     }
 
     HubConnection *fresh = buildConnection();
@@ -85,15 +117,15 @@ QCoro::Task<HubConnection *> SignalrHostHub::connection()
     // A failed start leaves the connection current; the next operation replaces it.
     co_await fresh->start();
     if (!alive || !starting)
-        throw HubConnectionError(QStringLiteral("The live test hub connection was closed"));
+        throw HubConnectionError(closedText());
     co_return starting.data();
 }
 
 QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
 {
     HubConnection *hub = co_await connection();
-    const Json::Value result = co_await hub->invoke(QStringLiteral("Host"), Json::Value::array({sessionId.toStdString()}));
-    const HostSnapshot snapshot = HostSnapshot::fromJson(result.is_object() ? result : Json::Value::object());
+    const QbJson::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
+    const HostSnapshot snapshot = snapshotOf(result);
     ServerClock::noteMs(snapshot.serverNow);
     co_return snapshot;
 }
@@ -101,13 +133,13 @@ QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
 QCoro::Task<> SignalrHostHub::command(QString method, QString sessionId)
 {
     HubConnection *hub = co_await connection();
-    co_await hub->invoke(method, Json::Value::array({sessionId.toStdString()}));
+    co_await hub->invoke(method, argumentsOf(sessionId));
 }
 
 QCoro::Task<> SignalrHostHub::showQuestion(QString sessionId, int index)
 {
     HubConnection *hub = co_await connection();
-    co_await hub->invoke(QStringLiteral("ShowQuestion"), Json::Value::array({sessionId.toStdString(), index}));
+    co_await hub->invoke(showQuestionMethod(), argumentsOf(sessionId, index));
 }
 
 QCoro::Task<> SignalrHostHub::lock(QString sessionId)

@@ -48,7 +48,7 @@ private:
     QCoro::Task<HubConnection *> connection();
     HubConnection *buildConnection();
     QCoro::Task<> command(QString method, QString sessionId);
-    void onEvent(const QString &name, const Json::Value &arguments);
+    void onEvent(const QString &name, const QbJson::Value &arguments);
 
     HubConnectionOptions m_options;
     QNetworkAccessManager &m_network;

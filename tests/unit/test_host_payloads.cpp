@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using Json::Value;
+using QbJson::Value;
 
 Q_DECLARE_METATYPE(Value)
 
@@ -35,10 +35,10 @@ private Q_SLOTS:
         QTest::newRow("null questionId falls to id") << json(R"({"questionId":null,"id":"b"})") << "b" << qint64(0) << "-" << "-";
         QTest::newRow("numeric questionId as text") << json(R"({"questionId":17})") << "17" << qint64(0) << "-" << "-";
         QTest::newRow("video has no picture")
-            << json(R"({"mediaKind":"VIDEO","mediaUrl":"https://x/v.mp4"})") << "" << qint64(0) << "-" << "-";
-        QTest::newRow("no kind is a picture") << json(R"({"mediaUrl":"https://x/p.png"})") << "" << qint64(0) << "https://x/p.png" << "-";
+            << json(R"({"mediaKind":"VIDEO","mediaUrl":"/media/v.mp4"})") << "" << qint64(0) << "-" << "-";
+        QTest::newRow("no kind is a picture") << json(R"({"mediaUrl":"/media/p.png"})") << "" << qint64(0) << "/media/p.png" << "-";
         QTest::newRow("kind contains image in any case")
-            << json(R"({"mediaKind":"question_Image","imageUrl":"https://x/i.png"})") << "" << qint64(0) << "https://x/i.png" << "-";
+            << json(R"({"mediaKind":"question_Image","imageUrl":"/media/i.png"})") << "" << qint64(0) << "/media/i.png" << "-";
         QTest::newRow("url that is not text") << json(R"({"mediaUrl":42})") << "" << qint64(0) << "-" << "-";
         QTest::newRow("blank passage is none") << json(R"({"passage":"   "})") << "" << qint64(0) << "-" << "-";
         QTest::newRow("passage trimmed") << json(R"({"passage":"  Read this.\n"})") << "" << qint64(0) << "-" << "Read this.";
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("passed is zero") << qint64(10000) << qint64(12000) << qint64(0);
         QTest::newRow("unknown deadline") << qint64(0) << qint64(-5000) << qint64(0);
         QTest::newRow("absurd deadline is capped") << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::min()
-                                                   << LiveQuestion::maxRemainingMs;
+                                                   << qint64(LiveQuestion::maxRemainingMs);
     }
     void remainingMs()
     {
@@ -120,12 +120,10 @@ private Q_SLOTS:
 
     void revealPickedByListsEachStudentOnce()
     {
-        const RevealInfo reveal = RevealInfo::fromJson(json(R"({
-            "questionId":"q","correctOptionIds":["a"],"correctValue":"4.5",
-            "answers":[{"name":"Ana","optionIds":["a","a"],"correct":true,"points":900},
-                       {"name":"Ben","optionIds":["b"]},
-                       "junk",
-                       {"name":"Cy","optionIds":["b","a"],"numeric":"x"}]})"));
+        const RevealInfo reveal = RevealInfo::fromJson(json(
+            R"({"questionId":"q","correctOptionIds":["a"],"correctValue":"4.5","answers":[)"
+            R"({"name":"Ana","optionIds":["a","a"],"correct":true,"points":900},{"name":"Ben","optionIds":["b"]},"junk",)"
+            R"({"name":"Cy","optionIds":["b","a"],"numeric":"x"}]})"));
         QCOMPARE(reveal.correctNumeric, std::optional(4.5));
         QCOMPARE(reveal.answers.size(), 3);
         const auto picked = reveal.pickedBy(QStringLiteral("a"));
