@@ -342,6 +342,23 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(QLatin1String("tok-")) && !line.contains(QLatin1String("token-")), qPrintable(line));
     }
 
+    void keepsTryingUntilAnAttemptSucceeds()
+    {
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        hub.server.negotiate = [&](const SignalrTestServer::HttpRequest &) {
+            const int n = int(hub.server.negotiations.size());
+            return std::optional(n <= 3 ? unavailable() : SignalrTestServer::accept(n));
+        };
+        hub.server.dropSocket();
+        QTRY_COMPARE(hub.reconnected->size(), 1);
+        QCOMPARE(hub.server.negotiations.size(), 4);
+        QCOMPARE(hub.tokensAsked, 4);
+        QCOMPARE(hub.reconnecting->size(), 1);
+        QCOMPARE(hub.connection->connectionId(), QStringLiteral("conn-4"));
+        QCOMPARE(hub.closed->size(), 0);
+    }
+
     void closesOnceWhenTheDelaysAreUsedUp()
     {
         Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 20ms, 20ms, 20ms, 20ms, 20ms, 20ms, 200ms}; });

@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 
 const QString canceledText =
     QStringLiteral("Invocation canceled due to the underlying connection being closed.");
-const QString stoppedText = QStringLiteral("The connection was stopped during negotiation.");
+const QString stoppedText = stoppedDuringNegotiationText();
 const QString notConnectedText =
     QStringLiteral("Cannot send data if the connection is not in the 'Connected' State.");
 

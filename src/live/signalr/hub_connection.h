@@ -44,6 +44,14 @@ struct Malformed;
 //
 // It may be deleted in any state; whatever waits on it then fails. Signals and handlers may
 // delete it too.
+//
+//   HubConnectionOptions options;
+//   options.url = hubUrl;
+//   options.accessTokenFactory = [session]() -> QCoro::Task<QString> { co_return co_await session->token(); };
+//   auto *hub = new HubConnection(std::move(options), network, this);
+//   hub->on(QStringLiteral("lobby"), [](const nlohmann::ordered_json &arguments) { ... });
+//   co_await hub->start();
+//   const auto snapshot = co_await hub->invoke(QStringLiteral("Host"), nlohmann::ordered_json::array({"s-1"}));
 class QB_APP_EXPORT HubConnection : public QObject
 {
     Q_OBJECT
@@ -55,7 +63,7 @@ public:
     // Receives the arguments of one server invocation: a JSON array, possibly empty.
     using Handler = std::function<void(const nlohmann::ordered_json &arguments)>;
 
-    // `network` must outlive the connection.
+    // `network` carries the negotiate requests; should it go first, attempts fail.
     HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent = nullptr);
     ~HubConnection() override;
 
@@ -74,10 +82,10 @@ public:
     QCoro::Task<> stop();
 
     // Sends `arguments` (a JSON array) to the hub method and waits for its completion: the
-    // result, null when the method returns nothing.
+    // result, null when the method returns nothing. Only while connected.
     QCoro::Task<nlohmann::ordered_json> invoke(QString method,
                                                nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
-    // Fire and forget: nobody hears whether the hub liked it.
+    // Fire and forget: nobody hears whether the hub liked it. Throws unless connected.
     void send(const QString &method, nlohmann::ordered_json arguments = nlohmann::ordered_json::array());
 
 Q_SIGNALS:

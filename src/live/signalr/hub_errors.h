@@ -28,3 +28,9 @@ class QB_APP_EXPORT HubInvocationError : public HubError
 public:
     using HubError::HubError;
 };
+
+// Why an attempt ended that stop() or the connection's end cut short.
+inline QString stoppedDuringNegotiationText()
+{
+    return QStringLiteral("The connection was stopped during negotiation.");
+}

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Renamed in Qt 6.5; the old name is deprecated there.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+constexpr auto socketError = &QWebSocket::errorOccurred;
+#else
+constexpr auto socketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
+#endif
+
 const QString serverTimeoutText =
     QStringLiteral("Server timeout elapsed without receiving a message from the server.");
 
@@ -23,7 +30,7 @@ HubSocket::HubSocket(Timeouts timeouts, QObject *parent)
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { send(HubProtocol::pingRecord()); });
     connect(&m_socket, &QWebSocket::connected, this, &HubSocket::onConnected);
     connect(&m_socket, &QWebSocket::disconnected, this, &HubSocket::onDisconnected);
-    connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+    connect(&m_socket, socketError, this, [this] {
         if (m_phase == Phase::Opening)
             fail(QStringLiteral("WebSocket failed to connect: ") + m_socket.errorString());
         else
@@ -43,7 +50,7 @@ HubSocket::~HubSocket()
     // Nothing of ours may run while the socket tears down.
     m_socket.disconnect(this);
     m_socket.abort();
-    m_opened.fail(HubConnectionError(QStringLiteral("The connection was stopped during negotiation.")));
+    m_opened.fail(HubConnectionError(stoppedDuringNegotiationText()));
     m_closed.succeed();
 }
 
@@ -70,7 +77,7 @@ QCoro::Task<> HubSocket::close(std::chrono::milliseconds timeout)
     m_phase = Phase::Closing;
     m_serverTimeout.stop();
     m_keepAlive.stop();
-    m_opened.fail(HubConnectionError(QStringLiteral("The connection was stopped during negotiation.")));
+    m_opened.fail(HubConnectionError(stoppedDuringNegotiationText()));
 
     const Outcome<> closed = m_closed;
     if (m_socket.state() != QAbstractSocket::ConnectedState) {
