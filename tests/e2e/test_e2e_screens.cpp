@@ -26,11 +26,7 @@ private:
 
     QQuickItem *find(const QString &key) const
     {
-        for (QQuickItem *item : window->findChildren<QQuickItem *>(key)) {
-            if (ViewActions::isShown(item))
-                return item;
-        }
-        return nullptr;
+        return ViewActions::findShown(window->contentItem(), key);
     }
     void click(const QString &key)
     {
@@ -110,12 +106,12 @@ private Q_SLOTS:
         switchTo(QStringLiteral("co-sunrise"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("settings.company")), QStringLiteral("Sunrise Coaching Centre"), 15000);
         click(QStringLiteral("settings.close"));
-        QTRY_VERIFY(!find(QStringLiteral("settings")));
+        QTRY_VERIFY(!find(QStringLiteral("settings.close")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("home.test.lt-olympiad")), 15000);
 
         // Open the two-course test and pick batches.
         QQuickItem *tile = find(QStringLiteral("home.test.lt-olympiad"));
-        QQuickItem *start = tile->findChild<QQuickItem *>(QStringLiteral("tile.start"));
+        QQuickItem *start = ViewActions::findAll(tile, QStringLiteral("tile.start")).value(0);
         ViewActions::click(window.get(), start);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("batches.page")), 15000);
         QCOMPARE(textOf(QStringLiteral("batches.title")), QStringLiteral("Science Olympiad Warm-up"));
@@ -126,8 +122,12 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(QStringLiteral("audience.summary")), QStringLiteral("2 batches · 21 students"));
 
         // Auto mode: answers and next question by themselves, 10 s on the answer.
-        click(QStringLiteral("auto.reveal"));
-        click(QStringLiteral("auto.next"));
+        // The test's saved settings come first; turn both switches on whatever they were.
+        for (const QString &key : {QStringLiteral("auto.reveal"), QStringLiteral("auto.next")}) {
+            if (!find(key)->property("checked").toBool())
+                click(key);
+            QTRY_VERIFY(find(key)->property("checked").toBool());
+        }
         QTRY_VERIFY(find(QStringLiteral("auto.pause.10")));
         click(QStringLiteral("auto.pause.10"));
 
@@ -144,9 +144,9 @@ private Q_SLOTS:
 
         const QList<J> starts = received("TeacherStartLiveTest");
         QCOMPARE(starts.size(), 1);
-        QCOMPARE(starts.first()["body"]["variables"],
-                 (J{{"testId", "lt-olympiad"}, {"batchIds", {"b-bio-2", "b-phy-ma"}},
-                    {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 10}, {"autoStartSeconds", 0}}}}));
+        const J expected = {{"testId", "lt-olympiad"}, {"batchIds", {"b-bio-2", "b-phy-ma"}},
+                            {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 10}, {"autoStartSeconds", 0}}}};
+        QCOMPARE(QString::fromStdString(starts.first()["body"]["variables"].dump()), QString::fromStdString(expected.dump()));
         QCOMPARE(starts.first()["status"].get<int>(), 200);
     }
 };

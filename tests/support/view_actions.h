@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 // What a teacher does with a mouse, for tests that drive whole screens.
 namespace ViewActions {
@@ -17,6 +18,31 @@ inline bool isShown(const QQuickItem *item)
             return false;
     }
     return true;
+}
+
+// The items with this key in the visual tree under `root` (pages and dialogs included).
+inline QList<QQuickItem *> findAll(QQuickItem *root, const QString &key)
+{
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == key)
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    if (root)
+        walk(root);
+    return found;
+}
+
+// The first shown item with this key; hidden ones (pages below the top one) do not count.
+inline QQuickItem *findShown(QQuickItem *root, const QString &key)
+{
+    for (QQuickItem *item : findAll(root, key)) {
+        if (isShown(item))
+            return item;
+    }
+    return nullptr;
 }
 
 // Scrolls every enclosing Flickable so that the item is in its view, as a teacher would.
@@ -38,9 +64,19 @@ inline void reveal(QQuickItem *item)
     }
 }
 
+// Waits for page transitions above the item to end: a page in motion takes no clicks.
+inline void settle(QQuickItem *item)
+{
+    for (QQuickItem *parent = item ? item->parentItem() : nullptr; parent; parent = parent->parentItem()) {
+        if (parent->inherits("QQuickStackView"))
+            QVERIFY(QTest::qWaitFor([parent] { return !parent->property("busy").toBool(); }, 3000));
+    }
+}
+
 inline void click(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY2(item, "nothing to click");
+    settle(item);
     reveal(item);
     QTest::qWait(20);
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());

@@ -133,20 +133,11 @@ public:
     }
 
     // The visible item with this key; hidden copies (pages below the top one) are skipped.
-    template<typename T = QQuickItem>
-    T *find(const QString &key) const
+    QQuickItem *find(const QString &key) const { return ViewActions::findShown(window->contentItem(), key); }
+    QQuickItem *findIn(QQuickItem *parent, const QString &key) const
     {
-        const auto all = window->findChildren<T *>(key);
-        for (T *item : all) {
-            if (isShown(item))
-                return item;
-        }
-        return nullptr;
-    }
-    template<typename T = QQuickItem>
-    T *findIn(QQuickItem *parent, const QString &key) const
-    {
-        return parent ? parent->findChild<T *>(key) : nullptr;
+        const auto all = ViewActions::findAll(parent, key);
+        return all.isEmpty() ? nullptr : all.first();
     }
 
     static bool isShown(const QQuickItem *item) { return ViewActions::isShown(item); }

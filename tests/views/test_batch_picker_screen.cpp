@@ -1,3 +1,4 @@
+#include "api/live_test_models.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "screen_harness.h"
@@ -72,6 +73,9 @@ struct Picker {
         const auto starts = backend.requestsOf(QStringLiteral("TeacherStartLiveTest"));
         return starts.isEmpty() ? J() : starts.last()["variables"];
     }
+    // The variables of the last start request as text, for comparing with what is expected.
+    QString lastStartText() const { return QString::fromStdString(lastStart().dump()); }
+    static QString text(const J &json) { return QString::fromStdString(json.dump()); }
     RoutePage current() { return harness.providers.routerProvider()->current(); }
     void clickKey(const QString &key) { harness.click(find(key)); }
 
@@ -137,7 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY(picker.canStart());
         picker.clickKey("batches.open");
         QTRY_COMPARE(picker.current().name, QStringLiteral("RunScreen"));
-        QCOMPARE(picker.lastStart(), (J{{"testId", "t-two"}, {"courseIds", {"bio"}},
+        QCOMPARE(picker.lastStartText(), Picker::text(J{{"testId", "t-two"}, {"courseIds", {"bio"}},
                                         {"auto", {{"autoReveal", false}, {"autoNext", false}, {"revealSeconds", 8},
                                                   {"autoStartSeconds", 0}}}}));
     }
@@ -165,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(args.questionCount, 12);
         QCOMPARE(args.invited, 32);
         QCOMPARE(picker.harness.providers.routerProvider()->depth(), 2);
-        QTRY_COMPARE(picker.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size(), 1);
+        // The run count changed: the live tests load again.
+        QTRY_COMPARE(picker.backend.requestsOf(QStringLiteral("TeacherLiveTests")).size(), 2);
     }
 
     void batchesWithGroupsAndAutoMode()
@@ -203,7 +208,7 @@ private Q_SLOTS:
 
         picker.clickKey("batches.open");
         QTRY_COMPARE(picker.current().name, QStringLiteral("RunScreen"));
-        QCOMPARE(picker.lastStart(), (J{{"testId", "t-two"}, {"batchIds", {"b", "c", "a"}},
+        QCOMPARE(picker.lastStartText(), Picker::text(J{{"testId", "t-two"}, {"batchIds", {"b", "c", "a"}},
                                         {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 15},
                                                   {"autoStartSeconds", 60}}}}));
         // The back end said 0 invited: the ticked batches' students instead.

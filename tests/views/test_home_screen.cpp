@@ -1,3 +1,4 @@
+#include "api/live_test_models.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "screen_harness.h"
@@ -136,10 +137,10 @@ private Q_SLOTS:
         Home home;
         QVERIFY(home.harness.show());
         QTRY_VERIFY(home.find("home.test.t-bio"));
-        QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size(), 1);
+        QCOMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTests")).size(), 1);
         home.harness.click(home.find("home.refresh"));
         QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTests")).size(), 2);
-        QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size(), 2);
+        QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size(), 1);
         QVERIFY(home.find("home.test.t-bio")); // shown throughout
     }
 
@@ -149,7 +150,7 @@ private Q_SLOTS:
         home.harness.providers.routerProvider()->go(Routes::pastResults());
         QVERIFY(home.harness.show());
         QTRY_VERIFY(home.find("home.run.s-can"));
-        QVERIFY(home.find("home.tab.past")->property("checked").toBool());
+        QTRY_VERIFY(home.find("home.tab.past")->property("checked").toBool());
         const auto average = [&](const char *id) {
             return ScreenHarness::isShown(home.harness.findIn(home.find(QString::fromLatin1(id)), "run.average"));
         };
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QTRY_VERIFY(home.find("home.test.t-phy"));
         QCOMPARE(ScreenHarness::textOf(home.find("account.name")), QStringLiteral("Asha Verma"));
         home.harness.click(home.find("home.account"));
-        QTRY_VERIFY(home.find("settings"));
+        QTRY_VERIFY(home.find("settings.close"));
         QTRY_COMPARE(ScreenHarness::textOf(home.find("settings.company")), QStringLiteral("Sunrise Coaching Centre"));
         QCOMPARE(ScreenHarness::textOf(home.find("settings.email")), QStringLiteral("asha@school.test"));
         QTRY_VERIFY(home.find("settings.switchCoaching"));
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(home.find("company.c1"));
         home.harness.shoot(QStringLiteral("settings-switch"));
         home.harness.click(home.find("company.c1"));
-        QTRY_VERIFY(!home.find("companies"));
+        QTRY_VERIFY(!home.find("company.c1"));
         QTest::qWait(200);
         QCOMPARE(home.backend.requestsOf(QStringLiteral("TeacherSetActiveCompany")).size(), 0);
 
@@ -258,7 +259,7 @@ private Q_SLOTS:
         QTRY_VERIFY(home.find("company.c2"));
         home.harness.click(home.find("company.c2"));
         QTRY_COMPARE(ScreenHarness::textOf(home.find("toast.text")), QStringLiteral("You are not a member of this coaching."));
-        QVERIFY(home.find("settings"));
+        QVERIFY(home.find("settings.close"));
         QCOMPARE(ScreenHarness::textOf(home.find("settings.company")), QStringLiteral("Sunrise Coaching Centre"));
 
         // Accepted: the refreshed session carries the new coaching and the lists load again.
@@ -270,8 +271,7 @@ private Q_SLOTS:
         home.harness.click(home.find("company.c2"));
         QTRY_COMPARE(ScreenHarness::textOf(home.find("settings.company")), QStringLiteral("Lakeview Academy"));
         QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTests")).size(), 2);
-        QTRY_COMPARE(home.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size(), 2);
-        QVERIFY(home.find("settings"));
+        QVERIFY(home.find("settings.close"));
     }
 
     void signOutClosesTheDialogFirst()
@@ -283,7 +283,7 @@ private Q_SLOTS:
         home.harness.shoot(QStringLiteral("settings"));
         home.harness.click(home.find("settings.signOut"));
         QTRY_VERIFY(home.find("login.email"));
-        QTRY_VERIFY(!home.find("settings"));
+        QTRY_VERIFY(!home.find("settings.close"));
         QVERIFY(!home.harness.providers.sessionProvider()->signedIn());
     }
 

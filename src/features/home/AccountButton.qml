@@ -51,7 +51,22 @@ AbstractButton {
         color: button.down ? Qb.tint(Qb.brand, 0.12) : button.hovered || button.visualFocus ? Qb.tint(Qb.brand, 0.06) : "transparent"
     }
 
-    onClicked: SettingsSheet.showSettingsSheet(button)
+    // The settings over this window, made anew on each opening.
+    function showSettingsSheet() {
+        const root = ViewTools.windowRoot(button)
+        if (!root)
+            return
+        const dialog = sheet.createObject(root)
+        dialog.closed.connect(dialog.destroy)
+        dialog.open()
+    }
+
+    Component {
+        id: sheet
+        SettingsDialog {}
+    }
+
+    onClicked: showSettingsSheet()
 
     Accessible.name: displayName
 }

@@ -82,32 +82,37 @@ Rectangle {
                         color: Qb.inkMuted
                     }
                 }
-                QbTextField {
-                    id: password
-                    objectName: "login.password"
+                // The eye sits over the field, not in it: it stays usable while the field is
+                // locked during a request.
+                Item {
                     Layout.fillWidth: true
                     Layout.topMargin: 16
-                    label: L10n.password
-                    leftPadding: 58
-                    rightPadding: 64
-                    enabled: !flow.busy
-                    echoMode: flow.passwordHidden ? TextInput.Password : TextInput.Normal
-                    passwordCharacter: "•"
-                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    onAccepted: page.submit()
-                    QbIcon {
-                        x: 18
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "lock"
-                        color: Qb.inkMuted
+                    implicitHeight: password.implicitHeight
+
+                    QbTextField {
+                        id: password
+                        objectName: "login.password"
+                        anchors.fill: parent
+                        label: L10n.password
+                        leftPadding: 58
+                        rightPadding: 64
+                        enabled: !flow.busy
+                        echoMode: flow.passwordHidden ? TextInput.Password : TextInput.Normal
+                        passwordCharacter: "•"
+                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                        onAccepted: page.submit()
+                        QbIcon {
+                            x: 18
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "lock"
+                            color: Qb.inkMuted
+                        }
                     }
                     IconButton {
                         objectName: "login.eye"
                         anchors.right: parent.right
                         anchors.rightMargin: 6
                         anchors.verticalCenter: parent.verticalCenter
-                        // Stays usable while busy: the field is disabled, the eye is not.
-                        enabled: true
                         iconName: flow.passwordHidden ? "visibility" : "visibility_off"
                         tip: flow.passwordHidden ? L10n.showPassword : L10n.hidePassword
                         ink: Qb.inkMuted
