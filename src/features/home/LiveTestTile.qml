@@ -59,30 +59,38 @@ QbCard {
             maximumLineCount: 1
         }
         Item { Layout.fillHeight: true }
+        // The facts give way (cut with an ellipsis) before the button does.
         RowLayout {
             Layout.fillWidth: true
             spacing: 18
             RowLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 6
                 QbIcon { name: "help_outline"; color: Qb.inkMuted }
                 QbText {
+                    Layout.fillWidth: true
                     role: Qb.text.bodyLarge
                     text: L10n.questionsCount(tile.card.questionCount)
                     color: Qb.inkMuted
+                    elide: Text.ElideRight
                     maximumLineCount: 1
                 }
             }
             RowLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
                 spacing: 6
                 QbIcon { name: "timer"; color: Qb.inkMuted }
                 QbText {
+                    Layout.fillWidth: true
                     role: Qb.text.bodyLarge
                     text: L10n.secondsEach(tile.card.secondsPerQuestion)
                     color: Qb.inkMuted
+                    elide: Text.ElideRight
                     maximumLineCount: 1
                 }
             }
-            Item { Layout.fillWidth: true }
             FilledButton {
                 objectName: "tile.start"
                 text: L10n.start
