@@ -13,7 +13,7 @@ QbCard {
     }
 
     implicitHeight: 270
-    padding: 24
+    padding: 22
     tapAction: function () { tile.start() }
 
     contentItem: ColumnLayout {
@@ -62,11 +62,11 @@ QbCard {
         // The facts give way (cut with an ellipsis) before the button does.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 18
+            spacing: 14
             RowLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                spacing: 6
+                spacing: 4
                 QbIcon { name: "help_outline"; color: Qb.inkMuted }
                 QbText {
                     Layout.fillWidth: true
@@ -80,7 +80,7 @@ QbCard {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                spacing: 6
+                spacing: 4
                 QbIcon { name: "timer"; color: Qb.inkMuted }
                 QbText {
                     Layout.fillWidth: true
@@ -93,6 +93,8 @@ QbCard {
             }
             FilledButton {
                 objectName: "tile.start"
+                leftPadding: 20
+                rightPadding: 22
                 text: L10n.start
                 icon.name: "play_arrow"
                 onClicked: tile.start()
