@@ -54,13 +54,24 @@ QCoro::Task<> SessionController::makeCurrent(std::optional<AuthSession> value)
 
 QCoro::Task<> SessionController::signIn(QString email, QString password)
 {
+    co_await signInIf(std::move(email), std::move(password), [](const AuthSession &) { return true; });
+}
+
+QCoro::Task<bool> SessionController::signInIf(QString email, QString password,
+                                              std::function<bool(const AuthSession &)> admit)
+{
     QPointer<SessionController> self(this);
     AuthSession session = co_await m_api.signIn(std::move(email), std::move(password));
     if (!self)
-        co_return;
+        co_return false;
+    if (!admit(session)) {
+        m_api.signOut(session.accessToken());
+        co_return false;
+    }
     ++m_epoch;
     m_flight.reset();
     co_await makeCurrent(std::move(session));
+    co_return true;
 }
 
 void SessionController::signOut()

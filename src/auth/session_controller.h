@@ -53,6 +53,9 @@ public:
 
     // Signs in and makes the session current; failures of the auth client reach the caller.
     QCoro::Task<> signIn(QString email, QString password);
+    // Signs in, but makes the session current only when `admit` accepts it; a refused one
+    // is signed out at the auth service and never published nor stored. True when admitted.
+    QCoro::Task<bool> signInIf(QString email, QString password, std::function<bool(const AuthSession &)> admit);
     // Makes the value none (deleting the stored copy) and tells the auth service without
     // waiting. A refresh still in flight is discarded when it completes.
     Q_INVOKABLE void signOut();

@@ -52,6 +52,67 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString columnCorrect READ columnCorrect CONSTANT)
     Q_PROPERTY(QString columnTime READ columnTime CONSTANT)
 
+    // Login.
+    Q_PROPERTY(QString signInHeading READ signInHeading CONSTANT)
+    Q_PROPERTY(QString signInHint READ signInHint CONSTANT)
+    Q_PROPERTY(QString email READ email CONSTANT)
+    Q_PROPERTY(QString password READ password CONSTANT)
+    Q_PROPERTY(QString showPassword READ showPassword CONSTANT)
+    Q_PROPERTY(QString hidePassword READ hidePassword CONSTANT)
+    Q_PROPERTY(QString enterEmailAndPassword READ enterEmailAndPassword CONSTANT)
+    Q_PROPERTY(QString noCoaching READ noCoaching CONSTANT)
+    Q_PROPERTY(QString brandTeacher READ brandTeacher CONSTANT)
+    Q_PROPERTY(QString brandTagline READ brandTagline CONSTANT)
+    Q_PROPERTY(QString brandTaglineMore READ brandTaglineMore CONSTANT)
+    Q_PROPERTY(QString featureJoinPopup READ featureJoinPopup CONSTANT)
+    Q_PROPERTY(QString featureTimedQuestions READ featureTimedQuestions CONSTANT)
+    Q_PROPERTY(QString featureResultsShow READ featureResultsShow CONSTANT)
+    Q_PROPERTY(QString makerLine READ makerLine CONSTANT)
+
+    // Home.
+    Q_PROPERTY(QString refresh READ refresh CONSTANT)
+    Q_PROPERTY(QString liveTestsTab READ liveTestsTab CONSTANT)
+    Q_PROPERTY(QString pastResultsTab READ pastResultsTab CONSTANT)
+    Q_PROPERTY(QString mayNotRunLiveTests READ mayNotRunLiveTests CONSTANT)
+    Q_PROPERTY(QString start READ start CONSTANT)
+    Q_PROPERTY(QString pastResultsEmpty READ pastResultsEmpty CONSTANT)
+    Q_PROPERTY(QString pastResultsEmptyHint READ pastResultsEmptyHint CONSTANT)
+    Q_PROPERTY(QString allStudents READ allStudents CONSTANT)
+    Q_PROPERTY(QString liveRun READ liveRun CONSTANT)
+
+    // Settings.
+    Q_PROPERTY(QString sounds READ sounds CONSTANT)
+    Q_PROPERTY(QString soundsHint READ soundsHint CONSTANT)
+    Q_PROPERTY(QString signOutAfterTest READ signOutAfterTest CONSTANT)
+    Q_PROPERTY(QString signOutAfterTestHint READ signOutAfterTestHint CONSTANT)
+    Q_PROPERTY(QString textSize READ textSize CONSTANT)
+    Q_PROPERTY(QString fullScreenF11 READ fullScreenF11 CONSTANT)
+    Q_PROPERTY(QString switchCoaching READ switchCoaching CONSTANT)
+    Q_PROPERTY(QString signOut READ signOut CONSTANT)
+
+    // Batch picker and auto mode.
+    Q_PROPERTY(QString whoTakesThisTest READ whoTakesThisTest CONSTANT)
+    Q_PROPERTY(QString whoGetsIt READ whoGetsIt CONSTANT)
+    Q_PROPERTY(QString joinPopupExplained READ joinPopupExplained CONSTANT)
+    Q_PROPERTY(QString allStudentsOfCourse READ allStudentsOfCourse CONSTANT)
+    Q_PROPERTY(QString allStudentsOfCourses READ allStudentsOfCourses CONSTANT)
+    Q_PROPERTY(QString pickBatches READ pickBatches CONSTANT)
+    Q_PROPERTY(QString noBatchesInCourse READ noBatchesInCourse CONSTANT)
+    Q_PROPERTY(QString onlyPickedBatches READ onlyPickedBatches CONSTANT)
+    Q_PROPERTY(QString selectAll READ selectAll CONSTANT)
+    Q_PROPERTY(QString clear READ clear CONSTANT)
+    Q_PROPERTY(QString openLobbyAndInvite READ openLobbyAndInvite CONSTANT)
+    Q_PROPERTY(QString pickOneCourse READ pickOneCourse CONSTANT)
+    Q_PROPERTY(QString autoTitle READ autoTitle CONSTANT)
+    Q_PROPERTY(QString autoIntro READ autoIntro CONSTANT)
+    Q_PROPERTY(QString autoReveal READ autoReveal CONSTANT)
+    Q_PROPERTY(QString autoRevealHint READ autoRevealHint CONSTANT)
+    Q_PROPERTY(QString autoNext READ autoNext CONSTANT)
+    Q_PROPERTY(QString timeOnAnswer READ timeOnAnswer CONSTANT)
+    Q_PROPERTY(QString firstQuestion READ firstQuestion CONSTANT)
+    Q_PROPERTY(QString whenIPressStart READ whenIPressStart CONSTANT)
+    Q_PROPERTY(QString wholeTestAlone READ wholeTestAlone CONSTANT)
+
 public:
     explicit L10n(QObject *parent = nullptr);
 
@@ -94,6 +155,63 @@ public:
     QString columnPoints() const { return QStringLiteral("Points"); }
     QString columnCorrect() const { return QStringLiteral("Correct"); }
     QString columnTime() const { return QStringLiteral("Time"); }
+
+    QString signInHeading() const { return QStringLiteral("Sign in to run live tests"); }
+    QString signInHint() const { return QStringLiteral("Use the same email and password as the QuillBay web admin."); }
+    QString email() const { return QStringLiteral("Email"); }
+    QString password() const { return QStringLiteral("Password"); }
+    QString showPassword() const { return QStringLiteral("Show password"); }
+    QString hidePassword() const { return QStringLiteral("Hide password"); }
+    QString enterEmailAndPassword() const { return QStringLiteral("Enter your email and password."); }
+    QString noCoaching() const { return QStringLiteral("This account is not part of a coaching yet. Open the QuillBay web admin to set it up."); }
+    QString brandTeacher() const { return QStringLiteral("Teacher"); }
+    QString brandTagline() const { return QStringLiteral("Run live tests on the class panel."); }
+    QString brandTaglineMore() const { return QStringLiteral("Students join from their phones, answer together, and see who wins."); }
+    QString featureJoinPopup() const { return QStringLiteral("Join popup, no code"); }
+    QString featureTimedQuestions() const { return QStringLiteral("Timed questions"); }
+    QString featureResultsShow() const { return QStringLiteral("Results show"); }
+    QString makerLine() const { return QStringLiteral("QUILLBAY LEARNING PRIVATE LIMITED"); }
+
+    QString refresh() const { return QStringLiteral("Refresh"); }
+    QString liveTestsTab() const { return QStringLiteral("Live tests"); }
+    QString pastResultsTab() const { return QStringLiteral("Past results"); }
+    QString mayNotRunLiveTests() const { return QStringLiteral("This account may not run live tests. Ask your admin for the \"Tests\" or \"Live host\" permission."); }
+    QString start() const { return QStringLiteral("Start"); }
+    QString pastResultsEmpty() const { return QStringLiteral("No results yet"); }
+    QString pastResultsEmptyHint() const { return QStringLiteral("Run a live test and its result shows here."); }
+    QString allStudents() const { return QStringLiteral("All students"); }
+    QString liveRun() const { return QStringLiteral("Live run"); }
+
+    QString sounds() const { return QStringLiteral("Sounds"); }
+    QString soundsHint() const { return QStringLiteral("Ding, drum roll and applause on this panel"); }
+    QString signOutAfterTest() const { return QStringLiteral("Sign out after each test"); }
+    QString signOutAfterTestHint() const { return QStringLiteral("For a shared classroom panel"); }
+    QString textSize() const { return QStringLiteral("Text size"); }
+    QString fullScreenF11() const { return QStringLiteral("Full screen  (F11)"); }
+    QString switchCoaching() const { return QStringLiteral("Switch coaching"); }
+    QString signOut() const { return QStringLiteral("Sign out"); }
+
+    QString whoTakesThisTest() const { return QStringLiteral("Who takes this test?"); }
+    QString whoGetsIt() const { return QStringLiteral("Who gets it?"); }
+    QString joinPopupExplained() const { return QStringLiteral("The students get a Join popup in the QuillBay app and a notification. No code needed."); }
+    QString allStudentsOfCourse() const { return QStringLiteral("All students of the course"); }
+    QString allStudentsOfCourses() const { return QStringLiteral("All students of the courses"); }
+    QString pickBatches() const { return QStringLiteral("Pick batches"); }
+    QString noBatchesInCourse() const { return QStringLiteral("No batches in this course"); }
+    QString onlyPickedBatches() const { return QStringLiteral("Only the students of the batches you pick"); }
+    QString selectAll() const { return QStringLiteral("Select all"); }
+    QString clear() const { return QStringLiteral("Clear"); }
+    QString openLobbyAndInvite() const { return QStringLiteral("Open lobby and invite"); }
+    QString pickOneCourse() const { return QStringLiteral("Pick at least one course"); }
+    QString autoTitle() const { return QStringLiteral("Run by itself"); }
+    QString autoIntro() const { return QStringLiteral("Let the test go on without anyone at the panel. You can still take over during the test."); }
+    QString autoReveal() const { return QStringLiteral("Show the answer by itself"); }
+    QString autoRevealHint() const { return QStringLiteral("When the time is up, the right answer shows 2 seconds later."); }
+    QString autoNext() const { return QStringLiteral("Next question by itself"); }
+    QString timeOnAnswer() const { return QStringLiteral("Time on the answer"); }
+    QString firstQuestion() const { return QStringLiteral("First question"); }
+    QString whenIPressStart() const { return QStringLiteral("When I press Start"); }
+    QString wholeTestAlone() const { return QStringLiteral("The whole test runs by itself. Once the lobby is open you can leave the panel."); }
 
     Q_INVOKABLE static QString questionsCount(int count);
     Q_INVOKABLE static QString selectedSummary(int batches, int students);

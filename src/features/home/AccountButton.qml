@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// Who is signed in; opens the settings.
+AbstractButton {
+    id: button
+
+    readonly property string displayName: App.session.displayName
+    readonly property string email: App.session.email
+
+    padding: 8
+    leftPadding: 10
+    rightPadding: 12
+    hoverEnabled: true
+
+    contentItem: RowLayout {
+        spacing: 12
+        Initials {
+            name: button.displayName
+            size: 48
+            tone: Qb.brand
+        }
+        ColumnLayout {
+            spacing: 0
+            Layout.maximumWidth: 260
+            QbText {
+                objectName: "account.name"
+                Layout.fillWidth: true
+                role: Qb.text.titleMedium
+                text: button.displayName
+                elide: Text.ElideRight
+            }
+            QbText {
+                objectName: "account.email"
+                Layout.fillWidth: true
+                role: Qb.text.bodySmall
+                text: button.email
+                color: Qb.inkMuted
+                elide: Text.ElideRight
+            }
+        }
+        QbIcon {
+            name: "expand_more"
+            color: Qb.inkMuted
+        }
+    }
+    background: Rectangle {
+        radius: 16
+        color: button.down ? Qb.tint(Qb.brand, 0.12) : button.hovered || button.visualFocus ? Qb.tint(Qb.brand, 0.06) : "transparent"
+    }
+
+    // The settings over this window, made anew on each opening.
+    function showSettingsSheet() {
+        const root = ViewTools.windowRoot(button)
+        if (!root)
+            return
+        const dialog = sheet.createObject(root)
+        dialog.closed.connect(dialog.destroy)
+        dialog.open()
+    }
+
+    Component {
+        id: sheet
+        SettingsDialog {}
+    }
+
+    onClicked: showSettingsSheet()
+
+    Accessible.name: displayName
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// The runs of this coaching, newest first as the back end sends them.
+Item {
+    id: tab
+
+    objectName: "home.past"
+    readonly property DataEntry entry: App.pastSessions
+
+    Loading {
+        anchors.fill: parent
+        visible: tab.entry.status === DataEntry.Loading
+    }
+    ErrorPane {
+        objectName: "home.past.error"
+        anchors.fill: parent
+        visible: tab.entry.status === DataEntry.Error
+        message: tab.entry.error
+        sessionExpired: tab.entry.sessionExpired
+        retry: function () { tab.entry.reload() }
+    }
+    EmptyPane {
+        objectName: "home.past.empty"
+        anchors.fill: parent
+        visible: tab.entry.status === DataEntry.Data && tab.entry.value.length === 0
+        icon: "emoji_events"
+        title: L10n.pastResultsEmpty
+        hint: L10n.pastResultsEmptyHint
+    }
+
+    RefreshFlickable {
+        id: scroller
+        objectName: "home.past.list"
+        anchors.fill: parent
+        visible: tab.entry.status === DataEntry.Data && tab.entry.value.length > 0
+        entry: tab.entry
+        contentHeight: Math.max(height + 1, column.implicitHeight + 56)
+
+        ColumnLayout {
+            id: column
+            x: 32
+            y: 28
+            width: scroller.width - 64
+            spacing: 14
+
+            Repeater {
+                model: tab.entry.status === DataEntry.Data ? tab.entry.value : []
+                PastRunTile {
+                    required property var modelData
+                    objectName: "home.run." + modelData.id
+                    Layout.fillWidth: true
+                    session: modelData
+                }
+            }
+        }
+    }
+}

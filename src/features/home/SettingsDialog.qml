@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// Who is signed in, where, and the settings of this panel. Every change is stored at once;
+// there is nothing to save or cancel.
+QbDialog {
+    id: dialog
+
+    objectName: "settings"
+    readonly property var companies: App.companies.hasValue ? App.companies.value : []
+    readonly property string companyName: SettingsRules.activeCompanyName(companies, App.session.companyId)
+
+    width: Math.min(620, parent ? parent.width - 64 : 620)
+    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    padding: 24
+    topPadding: 24
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    CompanySwitch {
+        id: switcher
+        session: App.session
+        onFailed: message => Ui.toast(dialog.contentItem, message)
+    }
+
+    // Asks which coaching; switching keeps this dialog open.
+    function pickCompany() {
+        const picker = pickerComponent.createObject(dialog.parent, {
+            companies: dialog.companies,
+            currentId: App.session.companyId
+        })
+        picker.picked.connect(function (companyId) {
+            picker.destroy()
+            switcher.pick(companyId)
+        })
+        picker.open()
+    }
+
+    Component {
+        id: pickerComponent
+        CompanyPickerDialog {}
+    }
+
+    contentItem: Flickable {
+        implicitHeight: body.implicitHeight
+        contentHeight: body.implicitHeight
+        contentWidth: width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: body
+            width: parent.width
+            spacing: 6
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 18
+                Initials {
+                    name: App.session.displayName
+                    size: 60
+                    tone: Qb.brand
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    QbText {
+                        objectName: "settings.name"
+                        Layout.fillWidth: true
+                        role: Qb.text.headlineSmall
+                        text: App.session.displayName
+                        elide: Text.ElideRight
+                    }
+                    QbText {
+                        objectName: "settings.email"
+                        Layout.fillWidth: true
+                        role: Qb.text.bodyLarge
+                        text: App.session.email
+                        color: Qb.inkMuted
+                        elide: Text.ElideRight
+                    }
+                    QbText {
+                        objectName: "settings.company"
+                        Layout.fillWidth: true
+                        visible: dialog.companyName !== ""
+                        role: Qb.text.titleMedium
+                        text: dialog.companyName
+                        color: Qb.brand
+                        elide: Text.ElideRight
+                    }
+                }
+                IconButton {
+                    objectName: "settings.close"
+                    Layout.alignment: Qt.AlignTop
+                    iconName: "close"
+                    tip: L10n.close
+                    onClicked: dialog.close()
+                }
+            }
+            QbDivider { Layout.fillWidth: true; Layout.topMargin: 10; Layout.bottomMargin: 6 }
+
+            SettingRow {
+                Layout.fillWidth: true
+                iconName: App.settings.muted ? "volume_off" : "volume_up"
+                title: L10n.sounds
+                subtitle: L10n.soundsHint
+                onClicked: App.settings.muted = !App.settings.muted
+                QbSwitch {
+                    objectName: "settings.sounds"
+                    checked: !App.settings.muted
+                    onToggled: App.settings.muted = !checked
+                }
+            }
+            SettingRow {
+                Layout.fillWidth: true
+                iconName: "logout"
+                title: L10n.signOutAfterTest
+                subtitle: L10n.signOutAfterTestHint
+                onClicked: App.settings.signOutAfterTest = !App.settings.signOutAfterTest
+                QbSwitch {
+                    objectName: "settings.signOutAfterTest"
+                    checked: App.settings.signOutAfterTest
+                    onToggled: App.settings.signOutAfterTest = checked
+                }
+            }
+            SettingRow {
+                Layout.fillWidth: true
+                iconName: "format_size"
+                title: L10n.textSize
+                hoverEnabled: false
+                under: Row {
+                    objectName: "settings.textSize"
+                    spacing: -1
+                    Repeater {
+                        model: SettingsRules.textSizes
+                        AbstractButton {
+                            id: segment
+                            required property var modelData
+                            required property int index
+                            readonly property bool selected: SettingsRules.selectedTextSize(App.settings.textScale) === modelData
+                            objectName: "settings.textSize." + Math.round(modelData * 100)
+                            implicitWidth: Math.max(96, label.implicitWidth + 32)
+                            implicitHeight: 52
+                            checkable: false
+                            onClicked: App.settings.textScale = modelData
+                            contentItem: Text {
+                                id: label
+                                text: SettingsRules.textSizeLabel(segment.modelData)
+                                font: Qb.text.titleSmall.font
+                                color: segment.selected ? Qb.brand : Qb.ink
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            background: Rectangle {
+                                color: segment.selected ? Qb.brandTint : segment.hovered ? Qb.tint(Qb.ink, 0.04) : "white"
+                                border.color: segment.selected ? Qb.tint(Qb.brand, 0.5) : Qb.line
+                                radius: segment.index === 0 || segment.index === 3 ? 12 : 0
+                            }
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.checked: selected
+                        }
+                    }
+                }
+            }
+            SettingRow {
+                objectName: "settings.fullScreen"
+                Layout.fillWidth: true
+                iconName: "fullscreen"
+                title: L10n.fullScreenF11
+                onClicked: {
+                    const window = ViewTools.windowOf(dialog.contentItem)
+                    dialog.close()
+                    FullScreen.toggleFullScreen(window)
+                }
+            }
+            SettingRow {
+                objectName: "settings.switchCoaching"
+                Layout.fillWidth: true
+                visible: SettingsRules.canSwitch(dialog.companies)
+                iconName: "domain"
+                title: L10n.switchCoaching
+                subtitle: dialog.companyName
+                onClicked: dialog.pickCompany()
+                QbIcon { name: "chevron_right"; color: Qb.inkFaint; size: 28 }
+            }
+            QbDivider { Layout.fillWidth: true; Layout.topMargin: 6; Layout.bottomMargin: 10 }
+
+            OutlinedButton {
+                objectName: "settings.signOut"
+                Layout.alignment: Qt.AlignLeft
+                text: L10n.signOut
+                icon.name: "logout"
+                ink: Qb.danger
+                outline: Qb.tint(Qb.danger, 0.45)
+                onClicked: {
+                    dialog.close()
+                    App.session.signOut()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import QuillBay.Teacher
+
+// The batches of one course: a header with "Select all" or "Clear", then a row per batch.
+QbCard {
+    id: group
+
+    property var entry: ({})
+    signal toggleBatch(string batchId)
+    signal toggleAll()
+
+    padding: 0
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 22
+            Layout.rightMargin: 12
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            QbText {
+                Layout.fillWidth: true
+                role: Qb.text.titleLarge
+                text: group.entry.key
+                elide: Text.ElideRight
+            }
+            TextButton {
+                objectName: "group." + group.entry.key + ".all"
+                text: group.entry.allTicked ? L10n.clear : L10n.selectAll
+                onClicked: group.toggleAll()
+            }
+        }
+        QbDivider { Layout.fillWidth: true }
+        Repeater {
+            model: group.entry.batches
+            QbCheckBox {
+                required property var modelData
+                objectName: "batch." + modelData.batchId
+                Layout.fillWidth: true
+                leftPadding: 22
+                rightPadding: 22
+                topPadding: 6
+                bottomPadding: 6
+                checked: modelData.selected
+                onToggled: group.toggleBatch(modelData.batchId)
+                contentItem: RowLayout {
+                    spacing: 12
+                    QbText {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 36
+                        role: Qb.text.titleMedium
+                        text: modelData.batchName
+                        elide: Text.ElideRight
+                    }
+                    QbText {
+                        role: Qb.text.bodyLarge
+                        text: L10n.studentsCount(modelData.studentCount)
+                        color: Qb.inkMuted
+                    }
+                }
+                Accessible.name: modelData.batchName
+            }
+        }
+        Item { implicitHeight: 8 }
+    }
+}
