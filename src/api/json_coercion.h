@@ -47,10 +47,11 @@ QB_APP_EXPORT QStringList asStringList(const Value &value);
 // time; anything else (a real, an unreadable text, null) → none.
 QB_APP_EXPORT std::optional<QDateTime> asDate(const Value &value);
 
-// The text form of any JSON value as Dart's toString gives it ("null" for null).
+// The text form of any JSON value: texts as they are, numbers and booleans as written,
+// lists and objects as JSON, "null" for null.
 QB_APP_EXPORT QString textForm(const Value &value);
 
-// ISO-8601 date or date-time (the forms Dart's DateTime.parse reads: "2025-03-14",
+// ISO-8601 date or date-time (the forms the back end writes: "2025-03-14",
 // "2025-03-14T09:05", "2025-03-14 09:05:00.123456Z", "20250314T090500+0100", …) as
 // microseconds since the epoch; a time without zone designator is local time.
 QB_APP_EXPORT std::optional<std::int64_t> parseIso8601Us(const QString &text);

@@ -4,7 +4,7 @@
 #include "auth/auth_api.h"
 #include "await_task.h"
 #include "memory_key_value_store.h"
-#include "simulator.h"
+#include "simulator_process.h"
 #include "store/store_keys.h"
 
 #include <QTest>
@@ -30,10 +30,10 @@ QStringList fieldOfEach(const QVariant &list, const char *property)
 }
 
 // GraphQL requests the simulator received since the log was cleared, by operation name.
-QStringList operationsSeen(const Simulator &sim)
+QStringList operationsSeen(SimulatorProcess &sim)
 {
     QStringList names;
-    const J log = sim.control("GET", u"/__control/requests?path=/graphql"_qs);
+    const J log = sim.control(u"requests?path=/graphql"_qs);
     const J &requests = log.is_object() && log.contains("requests") ? log["requests"] : log;
     if (requests.is_array()) {
         for (const J &request : requests) {
@@ -49,25 +49,25 @@ class TestBackendE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Simulator> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     std::shared_ptr<MemoryKeyValueStore> m_store;
     std::unique_ptr<Providers> m_providers;
 
     AppConfig config() const
     {
-        return AppConfig{.backendBaseUrl = m_sim->origin(), .authBaseUrl = m_sim->origin(), .authApiKey = Simulator::demoAuthKey()};
+        return AppConfig{.backendBaseUrl = m_sim->origin(), .authBaseUrl = m_sim->origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_sim = std::make_unique<Simulator>(QStringLiteral(QB_SIM_DIR), QStringList{u"--no-students"_qs});
-        QVERIFY2(m_sim->start(), qPrintable(m_sim->error()));
+        m_sim = std::make_unique<SimulatorProcess>();
+        QVERIFY2(m_sim->start({u"--no-students"_qs}), qPrintable(m_sim->errorText()));
     }
 
     void init()
     {
-        m_sim->control("POST", u"/__control/reset"_qs);
+        m_sim->control(u"reset"_qs, J::object());
         m_store = std::make_shared<MemoryKeyValueStore>();
         m_providers = std::make_unique<Providers>(config(), StartValues{.store = m_store, .settings = {}, .session = {}},
                                                   ServiceTimeouts{.request = 10s, .signOut = 5s});
@@ -81,9 +81,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << asha << u"not-it"_qs << u"Wrong email or password."_qs;
-        QTest::newRow("unknown email") << u"nobody@quillbay.test"_qs << Simulator::demoPassword() << u"Wrong email or password."_qs;
+        QTest::newRow("unknown email") << u"nobody@quillbay.test"_qs << SimulatorProcess::demoPassword() << u"Wrong email or password."_qs;
         QTest::newRow("email not confirmed")
-            << u"meera.pillai@quillbay.test"_qs << Simulator::demoPassword()
+            << u"meera.pillai@quillbay.test"_qs << SimulatorProcess::demoPassword()
             << u"Confirm your email first (see the mail from QuillBay), then sign in."_qs;
     }
     void signInRefusals()
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void signInAndRefreshRotateTheRefreshToken()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(u"  "_qs + asha + u" "_qs, Simulator::demoPassword()));
+        awaitTask(session->signIn(u"  "_qs + asha + u" "_qs, SimulatorProcess::demoPassword()));
         QVERIFY(session->signedIn());
         QCOMPARE(session->displayName(), u"Asha Verma"_qs);
         QCOMPARE(session->companyIdText(), u"co-sunrise"_qs);
@@ -123,11 +123,11 @@ private Q_SLOTS:
 
     void expiredTokenIsRefreshedBeforeTheRequest()
     {
-        m_sim->control("POST", u"/__control/token-lifetime"_qs, J{{"seconds", 30}});
+        m_sim->control(u"token-lifetime"_qs, J{{"seconds", 30}});
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, Simulator::demoPassword()));
+        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
         const QString expiring = session->value()->accessToken();
-        m_sim->control("POST", u"/__control/token-lifetime"_qs, J{{"seconds", 3600}});
+        m_sim->control(u"token-lifetime"_qs, J{{"seconds", 3600}});
         const auto tests = awaitTask(m_providers->liveTestApiProvider().liveTests());
         QVERIFY(!tests.isEmpty());
         QVERIFY(session->value()->accessToken() != expiring);
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void switchingTheCoachingReloadsTheListsAndARefreshDoesNot()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, Simulator::demoPassword()));
+        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
         DataEntry *tests = m_providers->liveTestsProvider();
         DataEntry *runs = m_providers->pastSessionsProvider();
         DataEntry *companies = m_providers->companiesProvider();
@@ -150,7 +150,7 @@ private Q_SLOTS:
         const QStringList sunriseTests = fieldOfEach(tests->value(), "id");
         QVERIFY(!sunriseTests.isEmpty());
 
-        m_sim->control("DELETE", u"/__control/requests"_qs);
+        m_sim->control(u"requests"_qs, std::nullopt, "DELETE");
         awaitTask(session->refresh());
         loadAll();
         QCOMPARE(operationsSeen(*m_sim), QStringList{});
@@ -171,7 +171,7 @@ private Q_SLOTS:
     void everyLiveTestDocumentIsAccepted()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, Simulator::demoPassword()));
+        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
         LiveTestApi &api = m_providers->liveTestApiProvider();
 
         const auto tests = awaitTask(api.liveTests());
@@ -230,8 +230,8 @@ private Q_SLOTS:
 
     void serverWithoutLiveTestsIsNamed()
     {
-        m_sim->control("POST", u"/__control/live-tests"_qs, J{{"enabled", false}});
-        awaitTask(m_providers->sessionProvider()->signIn(asha, Simulator::demoPassword()));
+        m_sim->control(u"live-tests"_qs, J{{"enabled", false}});
+        awaitTask(m_providers->sessionProvider()->signIn(asha, SimulatorProcess::demoPassword()));
         try {
             awaitTask(m_providers->liveTestApiProvider().liveTests());
             QFAIL("no failure");
