@@ -8,7 +8,7 @@
 
 namespace {
 
-struct RoleSpec {
+struct RoleMetrics {
     double size;
     int weight;
     double letterSpacing; // NaN: the font's own
@@ -17,7 +17,7 @@ struct RoleSpec {
 
 constexpr double unset = std::numeric_limits<double>::quiet_NaN();
 
-RoleSpec specOf(Typography::Role role)
+RoleMetrics metricsOf(Typography::Role role)
 {
     using R = Typography::Role;
     switch (role) {
@@ -73,12 +73,12 @@ TextStyle Typography::style(Role role) const
 
 TextStyle Typography::style(Role role, double scale)
 {
-    const RoleSpec spec = specOf(role);
-    QFont font = Fonts::textFont(spec.weight);
-    font.setPixelSize(std::max(1, int(std::lround(spec.size * scale))));
-    if (!std::isnan(spec.letterSpacing))
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing * scale);
-    return TextStyle{font, spec.lineHeight};
+    const RoleMetrics metrics = metricsOf(role);
+    QFont font = Fonts::textFont(metrics.weight);
+    font.setPixelSize(std::max(1, int(std::lround(metrics.size * scale))));
+    if (!std::isnan(metrics.letterSpacing))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing * scale);
+    return TextStyle{font, metrics.lineHeight};
 }
 
 QFont Typography::withWeight(const TextStyle &style, int weight)
