@@ -5,48 +5,39 @@
 
 #include <exception>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
-// Runs a nested event loop until `task` completes, then returns its result or raises its
-// failure. (QCoro 0.8's waitFor loses the failure and never returns when a task throws.)
-template<typename T>
-T awaitTask(QCoro::Task<T> task)
+// Runs a nested event loop until `task` completes, then returns or raises its failure.
+// (QCoro 0.8's waitFor loses the failure and never returns when a task throws.)
+inline void awaitTask(QCoro::Task<> task)
 {
     QEventLoop loop;
     bool done = false;
     std::exception_ptr failure;
-    if constexpr (std::is_void_v<T>) {
-        auto runner = [&]() -> QCoro::Task<> {
-            try {
-                co_await std::move(task);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            done = true;
-            loop.quit();
-        };
-        auto running = runner();
-        if (!done)
-            loop.exec();
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        std::optional<T> result;
-        auto runner = [&]() -> QCoro::Task<> {
-            try {
-                result.emplace(co_await std::move(task));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            done = true;
-            loop.quit();
-        };
-        auto running = runner();
-        if (!done)
-            loop.exec();
-        if (failure)
-            std::rethrow_exception(failure);
-        return std::move(*result);
-    }
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The same for a task with a result: returns it.
+template<typename T>
+T awaitTask(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    auto keep = [](QCoro::Task<T> running, std::optional<T> &out) -> QCoro::Task<> {
+        out.emplace(co_await std::move(running));
+    };
+    awaitTask(keep(std::move(task), result));
+    return std::move(*result);
 }
