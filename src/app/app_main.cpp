@@ -6,15 +6,20 @@
 #include "app/window_options.h"
 #include "build_config.h"
 #include "store/secure_key_value_store.h"
+#include "ui/fonts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <QCoroTask>
+
+#include <memory>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcStartup, "qb.startup", QtInfoMsg)
 
@@ -43,23 +48,31 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     QGuiApplication::setOrganizationName(QStringLiteral("QuillBay"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QB_VERSION_TEXT));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    Fonts::preload();
 
+    // The keychain answers over D-Bus while the root view compiles; nothing is created from
+    // the view before the stored values are in the container.
     auto store = std::make_shared<SecureKeyValueStore>();
-    std::optional<AuthSession> session = QCoro::waitFor(loadSession(*store));
-    const AppSettings settings = QCoro::waitFor(loadSettings(*store));
-
-    Providers providers(AppConfig::fromBuild(),
-                        StartValues{.store = store, .settings = settings, .session = std::move(session)});
-
+    QCoro::Task<std::optional<AuthSession>> sessionRead = loadSession(*store);
+    QCoro::Task<AppSettings> settingsRead = loadSettings(*store);
+    std::optional<Providers> providers; // outlives the engine and all that QML makes
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    providers.attachTo(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
-    if (engine.rootObjects().isEmpty())
+    QCoreApplication::processEvents(); // sends the first keychain request
+    QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+
+    std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));
+    const AppSettings settings = QCoro::waitFor(std::move(settingsRead));
+    providers.emplace(AppConfig::fromBuild(),
+                      StartValues{.store = store, .settings = settings, .session = std::move(session)});
+    providers->attachTo(engine);
+
+    const std::unique_ptr<QObject> root(rootView.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        qCCritical(lcStartup).noquote() << "The root view could not be made:" << rootView.errorString();
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
-        return 1;
+    }
 
     WindowOptions::applyStartOptions(*window);
     if (hooks.windowCreated)

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include "ui_log.h"
 
+#include <future>
 #include <map>
 
 
@@ -22,34 +23,45 @@ QString loadFamily(const QString &resource)
     return families.constFirst();
 }
 
-// Registered once with the process's font database, which is itself process-wide.
-const TextFamilies &textFamilies()
+TextFamilies loadTextFamilies()
 {
-    static const TextFamilies fonts = [] {
-        TextFamilies result;
-        const std::pair<int, const char *> files[] = {
-            {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
-        };
-        for (const auto &[weight, name] : files) {
-            const QString family = loadFamily(QStringLiteral(":/assets/fonts/PublicSans-%1.woff").arg(QLatin1String(name)));
-            if (!family.isEmpty())
-                result[weight] = family;
-        }
-        return result;
-    }();
+    TextFamilies result;
+    const std::pair<int, const char *> files[] = {
+        {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
+    };
+    for (const auto &[weight, name] : files) {
+        const QString family = loadFamily(QStringLiteral(":/assets/fonts/PublicSans-%1.woff").arg(QLatin1String(name)));
+        if (!family.isEmpty())
+            result[weight] = family;
+    }
+    return result;
+}
+
+// Registered once with the font database, which is process-wide and safe to use from any
+// thread. Reading and unpacking the files takes tens of milliseconds, off the GUI thread.
+struct Registry {
+    std::shared_future<TextFamilies> text = std::async(std::launch::async, loadTextFamilies).share();
+    std::shared_future<QString> icons = std::async(std::launch::async, [] {
+        return loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
+    }).share();
+};
+
+const Registry &registry()
+{
+    static const Registry fonts;
     return fonts;
 }
 
 } // namespace
 
-void ensureLoaded()
+void preload()
 {
-    textFamilies();
+    registry();
 }
 
 QFont textFont(int weight)
 {
-    const auto &families = textFamilies();
+    const TextFamilies &families = registry().text.get();
     QFont font;
     if (families.empty()) {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -67,9 +79,7 @@ QFont textFont(int weight)
 
 QString iconFamily()
 {
-    // The icon font is large; it is read when the first icon is drawn, not at start.
-    static const QString family = loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
-    return family;
+    return registry().icons.get();
 }
 
 } // namespace Fonts

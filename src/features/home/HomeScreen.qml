@@ -37,6 +37,8 @@ Rectangle {
                         Layout.preferredHeight: 40
                         Layout.preferredWidth: 40
                         source: "qrc:/assets/brand/quillbay-icon.png"
+                        // Off the GUI thread: the first image loaded makes Qt read in every image plug-in.
+                        asynchronous: true
                         fillMode: Image.PreserveAspectFit
                         mipmap: true
                     }

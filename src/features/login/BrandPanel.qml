@@ -32,6 +32,8 @@ Rectangle {
             Layout.preferredHeight: 52
             Layout.preferredWidth: 52 * implicitWidth / Math.max(1, implicitHeight)
             source: "qrc:/assets/brand/quillbay-logo-on-dark.png"
+            // Off the GUI thread: the first image loaded makes Qt read in every image plug-in.
+            asynchronous: true
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true
