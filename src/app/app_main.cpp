@@ -50,15 +50,14 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     Fonts::preload();
 
-    // The keychain answers over D-Bus while the root view compiles; nothing is created from
-    // the view before the stored values are in the container.
+    // The keychain answers on its own thread while the root view compiles; nothing is created
+    // from the view before the stored values are in the container.
     auto store = std::make_shared<SecureKeyValueStore>();
     QCoro::Task<std::optional<AuthSession>> sessionRead = loadSession(*store);
     QCoro::Task<AppSettings> settingsRead = loadSettings(*store);
     std::optional<Providers> providers; // outlives the engine and all that QML makes
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QCoreApplication::processEvents(); // sends the first keychain request
     QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
 
     std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));

@@ -1,22 +1,15 @@
 #include "secure_key_value_store.h"
 
+#include "keychain_thread.h"
+
+#include <QCoroFuture>
 #include <QCoroSignal>
-#include <qt6keychain/keychain.h>
 
 Q_LOGGING_CATEGORY(lcStore, "qb.store")
 
 namespace {
 
 const QString chunkHeadPrefix = QStringLiteral("\u0001qb-chunks:");
-
-struct Outcome {
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorText;
-    QString text;
-
-    bool ok() const { return error == QKeychain::NoError; }
-    bool missing() const { return error == QKeychain::EntryNotFound; }
-};
 
 void logFailure(const QString &key, const char *what, const QString &error)
 {
@@ -27,45 +20,6 @@ void logFailure(const QString &key, const char *what, const QString &error)
 QString chunkKey(const QString &key, int index)
 {
     return key + QLatin1Char('#') + QString::number(index);
-}
-
-template<typename Job>
-QCoro::Task<Outcome> finish(Job &job)
-{
-    job.setAutoDelete(false);
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-    Outcome outcome{.error = job.error(), .errorText = job.errorString(), .text = {}};
-    if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>) {
-        if (outcome.ok())
-            outcome.text = job.textData();
-    }
-    co_return outcome;
-}
-
-QCoro::Task<Outcome> readEntry(QString service, QString key)
-{
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(key);
-    co_return co_await finish(job);
-}
-
-QCoro::Task<Outcome> writeEntry(QString service, QString key, QString text)
-{
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(key);
-    job.setTextData(text);
-    co_return co_await finish(job);
-}
-
-QCoro::Task<Outcome> deleteEntry(QString service, QString key)
-{
-    QKeychain::DeletePasswordJob job(service);
-    job.setKey(key);
-    auto outcome = co_await finish(job);
-    if (outcome.missing())
-        outcome = {};
-    co_return outcome;
 }
 
 // The count of chunk entries a head names; 0 for a value kept whole.
@@ -121,13 +75,16 @@ Q_SIGNALS:
 
 SecureKeyValueStore::SecureKeyValueStore(QString service)
     : m_service(std::move(service))
+    , m_keychain(std::make_unique<KeychainThread>())
     , m_turns(std::make_shared<WriteTurns>())
 {
 }
 
+SecureKeyValueStore::~SecureKeyValueStore() = default;
+
 QCoro::Task<std::optional<QString>> SecureKeyValueStore::read(QString key)
 {
-    const Outcome head = co_await readEntry(m_service, key);
+    const KeychainOutcome head = co_await m_keychain->read(m_service, key);
     if (head.missing())
         co_return std::nullopt;
     if (!head.ok()) {
@@ -140,7 +97,7 @@ QCoro::Task<std::optional<QString>> SecureKeyValueStore::read(QString key)
 
     QString whole;
     for (int index = 1; index <= count; ++index) {
-        const Outcome chunk = co_await readEntry(m_service, chunkKey(key, index));
+        const KeychainOutcome chunk = co_await m_keychain->read(m_service, chunkKey(key, index));
         if (!chunk.ok()) {
             logFailure(key, "unreadable", chunk.errorText);
             co_return std::nullopt;
@@ -161,22 +118,22 @@ QCoro::Task<> SecureKeyValueStore::write(QString key, std::optional<QString> val
 
 QCoro::Task<> SecureKeyValueStore::writeNow(QString key, std::optional<QString> value)
 {
-    const Outcome previous = co_await readEntry(m_service, key);
+    const KeychainOutcome previous = co_await m_keychain->read(m_service, key);
     const int previousChunks = previous.ok() ? chunkCountOf(previous.text) : 0;
 
     QStringList chunks;
-    Outcome outcome;
+    KeychainOutcome outcome;
     if (!value) {
-        outcome = co_await deleteEntry(m_service, key);
+        outcome = co_await m_keychain->remove(m_service, key);
     } else {
         if (value->toUtf8().size() > chunkBytes)
             chunks = splitUtf8(*value, chunkBytes);
         // Chunks first, head last: a reader never meets a head whose chunks are not there yet.
         for (int index = 1; index <= chunks.size() && outcome.ok(); ++index)
-            outcome = co_await writeEntry(m_service, chunkKey(key, index), chunks[index - 1]);
+            outcome = co_await m_keychain->write(m_service, chunkKey(key, index), chunks[index - 1]);
         if (outcome.ok()) {
             const QString head = chunks.isEmpty() ? *value : chunkHeadPrefix + QString::number(chunks.size());
-            outcome = co_await writeEntry(m_service, key, head);
+            outcome = co_await m_keychain->write(m_service, key, head);
         }
     }
     if (!outcome.ok()) {
@@ -184,7 +141,7 @@ QCoro::Task<> SecureKeyValueStore::writeNow(QString key, std::optional<QString> 
         co_return;
     }
     for (int index = int(chunks.size()) + 1; index <= previousChunks; ++index) {
-        const Outcome stale = co_await deleteEntry(m_service, chunkKey(key, index));
+        const KeychainOutcome stale = co_await m_keychain->remove(m_service, chunkKey(key, index));
         if (!stale.ok())
             logFailure(key, "not written", stale.errorText);
     }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class KeychainThread;
+
 QB_APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
 // KeyValueStore over the operating system's per-user credential store (Windows Credential
@@ -20,6 +22,7 @@ class QB_APP_EXPORT SecureKeyValueStore final : public KeyValueStore
 public:
     // `service` names the entries' owner in the credential store.
     explicit SecureKeyValueStore(QString service = QStringLiteral("QuillBay Teacher"));
+    ~SecureKeyValueStore() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, std::optional<QString> value) override;
@@ -32,6 +35,7 @@ private:
     QCoro::Task<> writeNow(QString key, std::optional<QString> value);
 
     const QString m_service;
+    std::unique_ptr<KeychainThread> m_keychain;
     // Writes run one at a time in call order, so that the last update wins.
     std::shared_ptr<WriteTurns> m_turns;
 };
