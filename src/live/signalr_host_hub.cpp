@@ -91,7 +91,8 @@ HubConnection *SignalrHostHub::buildConnection()
 
 void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
 {
-    const Json::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : Json::Value();
+    static const Json::Value none;
+    const Json::Value &payload = arguments.is_array() && !arguments.empty() ? arguments.front() : none;
     if (payload.is_object())
         ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
     if (auto event = parseHostEvent(name, payload))
