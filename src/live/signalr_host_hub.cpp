@@ -78,6 +78,9 @@ HubConnection *SignalrHostHub::buildConnection()
     for (const QString &name : eventNames())
         built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
 
+    // A caller resuming (a snapshot, a command's end) comes after the pushes before it and
+    // before those after it, as they came off the wire.
+    QObject::connect(built, &HubConnection::settling, &m_events, &HostEventChannel::endBatch);
     QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
     QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
     const QPointer<HubConnection> closing(built);
