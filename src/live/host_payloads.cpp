@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcHubPayloads, "qb.hub")
 
@@ -28,6 +29,13 @@ QString lettersOnlyUpper(const Value &value)
             letters.append(c);
     }
     return letters;
+}
+
+// a + b for b ≥ 0, held at the largest value instead of overflowing.
+std::int64_t saturatedSum(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    return a > largest - b ? largest : a + b;
 }
 
 std::optional<QString> textOrNone(const Value &value)
@@ -108,7 +116,7 @@ LiveQuestion LiveQuestion::fromJson(const Json::Value &j)
     q.text = asString(field(j, "text"));
     q.type = QuestionType::parse(field(j, "type"));
     q.options = readEach<LiveOption>(field(j, "options"));
-    const std::int64_t fallbackDeadline = serverStartTs >= 1 && q.timeLimitMs >= 1 ? serverStartTs + q.timeLimitMs : 0;
+    const std::int64_t fallbackDeadline = serverStartTs >= 1 && q.timeLimitMs >= 1 ? saturatedSum(serverStartTs, q.timeLimitMs) : 0;
     q.deadlineTs = asInt(field(j, "deadlineTs"), fallbackDeadline);
     q.mediaKind = textOrNone(field(j, "mediaKind"));
     q.mediaUrl = textOrNone(orElse(field(j, "mediaUrl"), field(j, "imageUrl")));

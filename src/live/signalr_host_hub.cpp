@@ -78,6 +78,9 @@ HubConnection *SignalrHostHub::buildConnection()
     for (const QString &name : eventNames())
         built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
 
+    // A caller resuming (a snapshot, a command's end) comes after the pushes before it and
+    // before those after it, as they came off the wire.
+    QObject::connect(built, &HubConnection::settling, &m_events, &HostEventChannel::endBatch);
     QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
     QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
     const QPointer<HubConnection> closing(built);
@@ -91,7 +94,8 @@ HubConnection *SignalrHostHub::buildConnection()
 
 void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
 {
-    const Json::Value payload = arguments.is_array() && !arguments.empty() ? arguments.front() : Json::Value();
+    static const Json::Value none;
+    const Json::Value &payload = arguments.is_array() && !arguments.empty() ? arguments.front() : none;
     if (payload.is_object())
         ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
     if (auto event = parseHostEvent(name, payload))

@@ -29,6 +29,9 @@ private Q_SLOTS:
         QTest::newRow("deadline from start and limit")
             << json(R"({"id":"q1","serverStartTs":1000,"timeLimitMs":20000})") << "q1" << qint64(21000) << "-" << "-";
         QTest::newRow("no start, no deadline") << json(R"({"timeLimitMs":20000,"serverStartTs":0})") << "" << qint64(0) << "-" << "-";
+        QTest::newRow("start at the end of time holds the deadline there")
+            << json(R"({"serverStartTs":9223372036854775807,"timeLimitMs":20000})") << "" << std::numeric_limits<qint64>::max()
+            << "-" << "-";
         QTest::newRow("stated deadline wins")
             << json(R"({"deadlineTs":"5000","serverStartTs":1000,"timeLimitMs":20000})") << "" << qint64(5000) << "-" << "-";
         QTest::newRow("questionId beats id") << json(R"({"questionId":"a","id":"b"})") << "a" << qint64(0) << "-" << "-";

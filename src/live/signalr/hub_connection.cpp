@@ -99,12 +99,14 @@ QCoro::Task<> HubConnection::runStart(quint64 run)
         if (self && m_run == run) {
             qCInfo(lcHub).noquote() << "Hub: start failed:" << describe(std::current_exception());
             m_state = State::Disconnected;
+            Q_EMIT settling();
             m_starting.fail(std::current_exception());
         }
         co_return;
     }
     qCInfo(lcHub).noquote() << "Hub: connected as" << m_connectionId;
     m_state = State::Connected;
+    Q_EMIT settling();
     m_starting.succeed();
 }
 
@@ -176,6 +178,7 @@ QCoro::Task<> HubConnection::stop()
         beginRun();
         releaseSocket();
         m_state = State::Disconnected;
+        Q_EMIT settling();
         m_starting.fail(HubConnectionError(stoppedText));
         co_return;
     case State::Reconnecting:
@@ -298,6 +301,7 @@ void HubConnection::onMessage(const HubProtocol::Completion &completion)
     }
     Outcome<Json> outcome = std::move(found->second);
     m_pending.erase(found);
+    Q_EMIT settling();
     if (completion.error)
         outcome.fail(HubInvocationError(QString::fromStdString(*completion.error)));
     else
@@ -353,6 +357,8 @@ void HubConnection::finishClose(const QString &error)
     m_connectionId.clear();
     failPending(error.isEmpty() ? canceledText : error);
     m_state = State::Disconnected;
+    if (!m_stopping.empty())
+        Q_EMIT settling();
     for (Outcome<> &stopping : std::exchange(m_stopping, {}))
         stopping.succeed();
     qCInfo(lcHub).noquote() << (error.isEmpty() ? QStringLiteral("Hub: closed") : QStringLiteral("Hub: closed: ") + error);
@@ -361,6 +367,8 @@ void HubConnection::finishClose(const QString &error)
 
 void HubConnection::failPending(const QString &error)
 {
+    if (!m_pending.empty())
+        Q_EMIT settling();
     for (auto &[id, outcome] : std::exchange(m_pending, {}))
         outcome.fail(HubConnectionError(error));
 }

@@ -94,6 +94,10 @@ Q_SIGNALS:
     // The connection ended for good: stop(), a Close without reconnect, or the delays used up.
     // Not emitted when start() fails.
     void closed(const QString &error);
+    // Right before the connection schedules a waiting caller to resume (an invocation's
+    // answer or failure, start or stop), so that whoever queues server invocations for later
+    // can keep them in order with that resumption. Listeners must not delete the connection.
+    void settling();
 
 private:
     QCoro::Task<> runStart(quint64 run);

@@ -1,21 +1,15 @@
-// Events per second that our SignalR client takes in: a test hub on its own thread floods one
-// connection with "answered" pushes, many per WebSocket frame, and the client's handler
-// counts them. The client alone, no payload reading: the ceiling the rest stands on.
-//
-//   hub_ingest [events=200000] [per-frame=50]
+// A test hub on its own thread floods one connection with "answered" pushes, many per
+// WebSocket frame, and the client's handler counts them. No payload reading.
+
+#include "in_process_flood.h"
 
 #include "live/signalr/hub_connection.h"
 #include "signalr_test_server.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QThread>
-#include <QTimer>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -24,11 +18,7 @@ using Json = nlohmann::ordered_json;
 // One "answered" push as the hub sends it.
 QByteArray answeredRecord(int n)
 {
-    const Json payload{{"sessionId", "s-bench"},
-                       {"questionIndex", 3},
-                       {"answered", n},
-                       {"total", 40},
-                       {"serverNow", 1790000000000LL + n}};
+    const Json payload{{"questionId", "lt-kinematics-q1"}, {"count", n}, {"of", 40}, {"serverNow", 1790000000000LL + n}};
     const Json message{{"type", 1}, {"target", "answered"}, {"arguments", Json::array({payload})}};
     return QByteArray::fromStdString(message.dump()) + '\x1e';
 }
@@ -43,7 +33,9 @@ void flood(SignalrTestServer &server, int events, int perFrame)
         server.sendText(frame);
 }
 
-QCoro::Task<> run(int events, int perFrame)
+} // namespace
+
+QCoro::Task<FloodResult> floodInProcess(int events, int perFrame)
 {
     // The hub lives and is deleted on its own thread.
     QThread hubThread;
@@ -71,29 +63,14 @@ QCoro::Task<> run(int events, int perFrame)
     QMetaObject::invokeMethod(server, [&] { flood(*server, events, perFrame); });
     while (received < events)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    FloodResult result;
+    result.events = events;
+    result.perFrame = perFrame;
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
 
-    std::printf("hub_ingest: %d events, %d per frame, %.3f s, %.0f events/s\n", events, perFrame, seconds,
-                events / seconds);
     co_await connection.stop();
     QMetaObject::invokeMethod(&anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
     hubThread.quit();
     hubThread.wait();
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const int events = argc > 1 ? std::atoi(argv[1]) : 200000;
-    const int perFrame = argc > 2 ? std::atoi(argv[2]) : 50;
-    QTimer::singleShot(0, &app, [&] {
-        run(events, perFrame).then([] { QCoreApplication::exit(0); },
-                                   [](const std::exception &e) {
-                                       std::fprintf(stderr, "hub_ingest: %s\n", e.what());
-                                       QCoreApplication::exit(1);
-                                   });
-    });
-    return app.exec();
+    co_return result;
 }

@@ -1,0 +1,72 @@
+#!/usr/bin/env node
+// Answered events per second from the simulator's flood mode, received by the official
+// JavaScript client and by ours (client, payload reader and run state), one after the other
+// against one simulator, with the same counts and frame sizes.
+//
+//   node bench/hub_ingest/run.mjs --ours build/bench/bench/hub_ingest/hub_ingest \
+//       [--count 200000] [--batch 50,1] [--warm-up 20000]
+import { execFile, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createInterface } from 'node:readline';
+import { promisify } from 'node:util';
+import { DEMO_TEACHER, measureOfficial, openFirstQuestion, requestJson } from './official_client.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
+  if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1]]);
+  return pairs;
+}, []));
+if (!args.ours) {
+  console.error('usage: run.mjs --ours path/to/hub_ingest [--count N] [--batch 50,1] [--warm-up N]');
+  process.exit(2);
+}
+const COUNT = Number(args.count ?? 200000);
+const BATCHES = String(args.batch ?? '50,1').split(',').map(Number);
+const WARM_UP = Number(args['warm-up'] ?? Math.ceil(COUNT / 10));
+const ROSTER = 40;
+
+async function startSimulator() {
+  const main = new URL('../../sim/src/main.mjs', import.meta.url).pathname;
+  const child = spawn(process.execPath, [main, '--port', '0', '--no-students'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [first] = await once(createInterface({ input: child.stdout }), 'line');
+  const base = first.match(/^listening on (\S+)/)?.[1];
+  if (!base) throw new Error(`the simulator said: ${first}`);
+  return { base, stop: () => child.kill('SIGTERM') };
+}
+
+// A run of the whole course, filled up to a class of ROSTER, with its first question open.
+async function openRun(base) {
+  const run = await requestJson(`${base}/__control/runs`, { email: DEMO_TEACHER, testId: 'lt-kinematics', wholeCourse: true });
+  const { lobby } = await requestJson(`${base}/__control/runs/${run.id}/join`, {});
+  const guests = Array.from({ length: Math.max(0, ROSTER - lobby.joined) }, (_, i) => `Guest ${i + 1}`);
+  await requestJson(`${base}/__control/runs/${run.id}/join`, { names: guests });
+  await openFirstQuestion(base, run.id);
+  return run.id;
+}
+
+async function measureOurs({ base, runId, count, batch, warmUp }) {
+  const { stdout } = await promisify(execFile)(args.ours,
+    ['--simulator', base, '--session', runId, '--events', count, '--batch', batch, '--warm-up', warmUp].map(String),
+    { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_LOGGING_RULES: 'qb.*.info=false' }, maxBuffer: 1 << 20 });
+  const seconds = Number(stdout.match(/ours: .*, ([0-9.]+) s,/)?.[1]);
+  if (!(seconds > 0)) throw new Error(`hub_ingest said: ${stdout}`);
+  return { events: count, seconds, perSecond: count / seconds };
+}
+
+const rate = (r) => `${Math.round(r.perSecond).toLocaleString('en')} events/s (${r.seconds.toFixed(3)} s)`;
+
+const simulator = await startSimulator();
+try {
+  const runId = await openRun(simulator.base);
+  console.log(`flood of ${COUNT} "answered" events (after ${WARM_UP} to warm up), class of ${ROSTER}, one simulator`);
+  for (const batch of BATCHES) {
+    const flood = { base: simulator.base, runId, count: COUNT, batch, warmUp: WARM_UP };
+    const official = await measureOfficial(flood);
+    const ours = await measureOurs(flood);
+    console.log(`batch ${batch} per frame`);
+    console.log(`  official @microsoft/signalr: ${rate(official)}`);
+    console.log(`  ours: ${rate(ours)}`);
+    console.log(`  ratio: ${(ours.perSecond / official.perSecond).toFixed(2)}`);
+  }
+} finally {
+  simulator.stop();
+}

@@ -1,0 +1,54 @@
+// Reading hub pushes: the payload alone, and the whole record as it comes off the socket.
+#include "hub_samples.h"
+
+#include "live/signalr/hub_protocol.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void readPayload(benchmark::State &state, const QString &name, const Json::Value &payload)
+{
+    for (auto _ : state) {
+        auto event = parseHostEvent(name, payload);
+        benchmark::DoNotOptimize(event);
+    }
+}
+
+void parseAnswered(benchmark::State &state)
+{
+    readPayload(state, QStringLiteral("answered"), HubSamples::answeredPayload(17));
+}
+BENCHMARK(parseAnswered);
+
+void parseQuestion(benchmark::State &state)
+{
+    readPayload(state, QStringLiteral("question"), HubSamples::questionPayload());
+}
+BENCHMARK(parseQuestion);
+
+void parseSnapshot(benchmark::State &state)
+{
+    const Json::Value payload = HubSamples::snapshotPayload();
+    for (auto _ : state) {
+        auto snapshot = HostSnapshot::fromJson(payload);
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+BENCHMARK(parseSnapshot);
+
+// Text to event: the record's JSON, the message, then the payload.
+void parseAnsweredRecord(benchmark::State &state)
+{
+    const std::string record = HubSamples::answeredRecord(17);
+    const QString name = QStringLiteral("answered");
+    for (auto _ : state) {
+        const auto message = HubProtocol::parseMessage(record);
+        const auto &push = std::get<HubProtocol::Invocation>(message);
+        auto event = parseHostEvent(name, push.arguments.front());
+        benchmark::DoNotOptimize(event);
+    }
+}
+BENCHMARK(parseAnsweredRecord);
+
+} // namespace
