@@ -12,8 +12,9 @@
 // listens, and stops hearing when it is destroyed or disconnects.
 //
 // Events added one after another travel together through the event loop, a few dozen at a
-// time: a flood of pushes costs a wake-up per batch, not one each. endBatch() sends the next event on a trip of its own, for
-// when something queued in between must reach the event loop between the two.
+// time: a flood of pushes costs a wake-up per batch, not one each. endBatch() sends the next
+// event on a trip of its own, for when something queued in between must reach the event
+// loop between the two.
 class QB_APP_EXPORT HostEventChannel : public QObject
 {
     Q_OBJECT
