@@ -120,35 +120,39 @@ Rectangle {
                         onClicked: flow.togglePasswordHidden()
                     }
                 }
-                Rectangle {
-                    objectName: "login.error"
+                // Made when there is something to say: nothing of it is built at start.
+                Loader {
                     Layout.fillWidth: true
                     Layout.topMargin: 20
-                    visible: flow.errorMessage !== ""
-                    implicitHeight: errorRow.implicitHeight + 28
-                    radius: 12
-                    color: Qb.dangerTint
-                    RowLayout {
-                        id: errorRow
-                        anchors.fill: parent
-                        anchors.margins: 14
-                        spacing: 12
-                        QbIcon {
-                            Layout.alignment: Qt.AlignTop
-                            name: "error"
-                            color: Qb.danger
+                    active: flow.errorMessage !== ""
+                    visible: active
+                    sourceComponent: Rectangle {
+                        objectName: "login.error"
+                        implicitHeight: errorRow.implicitHeight + 28
+                        radius: 12
+                        color: Qb.dangerTint
+                        RowLayout {
+                            id: errorRow
+                            anchors.fill: parent
+                            anchors.margins: 14
+                            spacing: 12
+                            QbIcon {
+                                Layout.alignment: Qt.AlignTop
+                                name: "error"
+                                color: Qb.danger
+                            }
+                            QbText {
+                                objectName: "login.errorText"
+                                Layout.fillWidth: true
+                                role: Qb.text.bodyLarge
+                                text: flow.errorMessage
+                                color: Qb.danger
+                                wrapMode: Text.Wrap
+                            }
                         }
-                        QbText {
-                            objectName: "login.errorText"
-                            Layout.fillWidth: true
-                            role: Qb.text.bodyLarge
-                            text: flow.errorMessage
-                            color: Qb.danger
-                            wrapMode: Text.Wrap
-                        }
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: flow.errorMessage
                     }
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: flow.errorMessage
                 }
                 FilledButton {
                     objectName: "login.submit"
