@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_export.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -23,7 +25,7 @@ struct KeychainOutcome {
 // thread is busy, so that the stored session is read while the window is being built, and
 // the GUI thread never waits on it. Every future it hands out finishes, failed when the
 // thread stops before the job ends.
-class KeychainThread
+class QB_APP_EXPORT KeychainThread
 {
 public:
     KeychainThread();

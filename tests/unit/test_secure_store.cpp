@@ -1,3 +1,4 @@
+#include "store/keychain_thread.h"
 #include "store/secure_key_value_store.h"
 
 #include <QCoroTask>
@@ -64,6 +65,22 @@ private Q_SLOTS:
     }
 
     void absentKeyIsNone() { QCOMPARE(read(freshKey()), std::nullopt); }
+
+    // Closing the store at exit must not leave a caller waiting for ever.
+    void closingWithJobsUnderWayFinishesThem()
+    {
+        QList<QFuture<KeychainOutcome>> pending;
+        {
+            KeychainThread keychain;
+            for (int i = 0; i < 5; ++i)
+                pending << keychain.read(QStringLiteral("QuillBay Teacher tests"), freshKey());
+        }
+        for (const QFuture<KeychainOutcome> &future : pending) {
+            QVERIFY(future.isFinished());
+            QCOMPARE(future.resultCount(), 1);
+            QVERIFY(!future.result().ok());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSecureStore)
