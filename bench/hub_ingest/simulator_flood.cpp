@@ -2,8 +2,8 @@
 
 #include "app/providers.h"
 #include "auth/session_controller.h"
+#include "live/live_test_host_hub.h"
 #include "live/run_state.h"
-#include "live/signalr_host_hub.h"
 #include "memory_key_value_store.h"
 #include "simulator_process.h"
 
@@ -48,16 +48,6 @@ std::unique_ptr<Providers> providersFor(const QString &origin)
 QString demoTeacher()
 {
     return QStringLiteral("asha.verma@quillbay.test");
-}
-
-TokenSource tokenSourceOf(Providers &providers)
-{
-    const QPointer<SessionController> session = providers.sessionProvider();
-    return [session]() -> QCoro::Task<std::optional<QString>> {
-        if (!session)
-            co_return std::nullopt;
-        co_return co_await session->validToken();
-    };
 }
 
 RunState stateFrom(const QString &sessionId, const HostSnapshot &snapshot)
@@ -105,17 +95,18 @@ QCoro::Task<FloodResult> floodFromSimulator(SimulatorFlood flood)
     co_await providers->sessionProvider()->signIn(demoTeacher(), SimulatorProcess::demoPassword());
 
     QNetworkAccessManager network;
-    SignalrHostHub hub(providers->configProvider().liveTestHubUri(), tokenSourceOf(*providers), network);
-    const HostSnapshot snapshot = co_await hub.host(flood.sessionId);
+    // The hub the run screens get, with the container's token source.
+    const std::shared_ptr<LiveTestHostHub> hub = providers->hostHubFactoryProvider()();
+    const HostSnapshot snapshot = co_await hub->host(flood.sessionId);
     AnsweredIntake intake;
     intake.state = stateFrom(flood.sessionId, snapshot);
-    QObject::connect(&hub.events(), &HostEventChannel::delivered, &hub,
+    QObject::connect(&hub->events(), &HostEventChannel::delivered, &hub->events(),
                      [&intake](const HostEvent &event) { intake.onEvent(event); });
 
     if (flood.warmUpEvents > 0)
         timeFlood(flood, flood.warmUpEvents, intake, network);
     const double seconds = timeFlood(flood, flood.events, intake, network);
-    co_await hub.disconnect();
+    co_await hub->disconnect();
     FloodResult result;
     result.events = flood.events;
     result.perFrame = flood.perFrame;

@@ -45,6 +45,11 @@ const Value &field(const Value &object, std::string_view key)
     return found == object.end() ? nullValue : *found;
 }
 
+const Value &element(const Value &list, std::size_t index)
+{
+    return list.is_array() && index < list.size() ? list[index] : nullValue;
+}
+
 bool has(const Value &object, std::string_view key)
 {
     return object.is_object() && object.contains(key);

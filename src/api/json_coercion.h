@@ -21,6 +21,8 @@ using Value = nlohmann::ordered_json;
 // The value under `key` of `object`; JSON null when `object` is not an object or lacks the
 // key (most rules treat a missing value like null).
 QB_APP_EXPORT const Value &field(const Value &object, std::string_view key);
+// The list's element at `index`; null when it is not a list or too short.
+QB_APP_EXPORT const Value &element(const Value &list, std::size_t index);
 // Whether `object` is an object that has `key` (null values included).
 QB_APP_EXPORT bool has(const Value &object, std::string_view key);
 

@@ -94,8 +94,7 @@ HubConnection *SignalrHostHub::buildConnection()
 
 void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
 {
-    static const Json::Value none;
-    const Json::Value &payload = arguments.is_array() && !arguments.empty() ? arguments.front() : none;
+    const Json::Value &payload = Json::element(arguments, 0);
     if (payload.is_object())
         ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
     if (auto event = parseHostEvent(name, payload))
