@@ -2,9 +2,12 @@
 // the event name (the hub's names, other spellings and an unknown one); the rest is the
 // payload, read as a "Host" snapshot too. A list payload is also read as a run of events, one
 // per element, with the names that follow the picked one, applied in turn to the state the
-// snapshot built.
+// snapshot built. The payload as an "answered" push must read the same through the fast
+// reader as through the general one.
 #include "live/host_payloads.h"
+#include "live/host_push_reader.h"
 #include "live/run_state.h"
+#include "live/signalr/message_reader.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>
@@ -62,6 +65,30 @@ RunState applyChecked(const RunState &state, const HostEvent &event)
     return *next;
 }
 
+QString answeredSummary(const HostPush &push)
+{
+    const auto *answered = push.event ? std::get_if<AnsweredEvent>(&*push.event) : nullptr;
+    if (!answered)
+        return push.event ? QStringLiteral("other") : QStringLiteral("none");
+    return QStringLiteral("%1/%2@%3").arg(answered->answered.count).arg(answered->answered.of).arg(push.serverNow);
+}
+
+void checkAnsweredEitherWay(std::string_view payload)
+{
+    const std::string record = R"({"type":1,"target":"answered","arguments":[)" + std::string(payload) + "]}";
+    const QString name = QStringLiteral("answered");
+    HubProtocol::MessageReader reader;
+    const auto fast = reader.read(record);
+    const auto general = HubProtocol::parseMessage(record);
+    check(fast.index() == general.index());
+    const auto *fastPush = std::get_if<HubProtocol::Invocation>(&fast);
+    if (!fastPush)
+        return;
+    const auto &generalPush = std::get<HubProtocol::Invocation>(general);
+    check(answeredSummary(readHostPush(name, fastPush->arguments))
+          == answeredSummary(readHostPush(name, generalPush.arguments)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -76,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::size_t pick = data[0] % eventNames.size();
     const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+    checkAnsweredEitherWay(text);
     const Json::Value payload = Json::Value::parse(text, nullptr, /*allow_exceptions=*/false);
     if (payload.is_discarded())
         return 0;

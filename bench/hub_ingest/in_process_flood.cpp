@@ -52,10 +52,10 @@ QCoro::Task<FloodResult> floodInProcess(int events, int perFrame)
 
     int received = 0;
     QElapsedTimer clock;
-    connection.on(QStringLiteral("answered"), [&](const Json &arguments) {
+    connection.on(QStringLiteral("answered"), [&](const HubArguments &arguments) {
         if (received++ == 0)
             clock.start();
-        if (!arguments.is_array() || arguments.empty())
+        if (!arguments.fast() && arguments.json().empty())
             std::fputs("hub_ingest: an event without its payload\n", stderr);
     });
     co_await connection.start();

@@ -1,7 +1,8 @@
 // Reading hub pushes: the payload alone, and the whole record as it comes off the socket.
 #include "hub_samples.h"
 
-#include "live/signalr/hub_protocol.h"
+#include "live/host_push_reader.h"
+#include "live/signalr/message_reader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,18 +38,31 @@ void parseSnapshot(benchmark::State &state)
 }
 BENCHMARK(parseSnapshot);
 
-// Text to event: the record's JSON, the message, then the payload.
+// Text to event as the hub reads a push: the record, the message, then the payload.
 void parseAnsweredRecord(benchmark::State &state)
+{
+    const std::string record = HubSamples::answeredRecord(17);
+    const QString name = QStringLiteral("answered");
+    HubProtocol::MessageReader reader;
+    for (auto _ : state) {
+        const auto message = reader.read(record);
+        auto push = readHostPush(name, std::get<HubProtocol::Invocation>(message).arguments);
+        benchmark::DoNotOptimize(push);
+    }
+}
+BENCHMARK(parseAnsweredRecord);
+
+// The same through the general reader alone, as every push other than "answered" goes.
+void parseAnsweredRecordGenerally(benchmark::State &state)
 {
     const std::string record = HubSamples::answeredRecord(17);
     const QString name = QStringLiteral("answered");
     for (auto _ : state) {
         const auto message = HubProtocol::parseMessage(record);
-        const auto &push = std::get<HubProtocol::Invocation>(message);
-        auto event = parseHostEvent(name, push.arguments.front());
-        benchmark::DoNotOptimize(event);
+        auto push = readHostPush(name, std::get<HubProtocol::Invocation>(message).arguments);
+        benchmark::DoNotOptimize(push);
     }
 }
-BENCHMARK(parseAnsweredRecord);
+BENCHMARK(parseAnsweredRecordGenerally);
 
 } // namespace

@@ -2,7 +2,8 @@
 // with reading it from the wire.
 #include "hub_samples.h"
 
-#include "live/signalr/hub_protocol.h"
+#include "live/host_push_reader.h"
+#include "live/signalr/message_reader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,10 @@ void parseAndApplyAnswered(benchmark::State &state)
     const RunState midRun = HubSamples::midRunState();
     const std::string record = HubSamples::answeredRecord(17);
     const QString name = QStringLiteral("answered");
+    HubProtocol::MessageReader reader;
     for (auto _ : state) {
-        const auto message = HubProtocol::parseMessage(record);
-        const auto &push = std::get<HubProtocol::Invocation>(message);
-        auto next = midRun.apply(*parseHostEvent(name, push.arguments.front()));
+        const auto message = reader.read(record);
+        auto next = midRun.apply(*readHostPush(name, std::get<HubProtocol::Invocation>(message).arguments).event);
         benchmark::DoNotOptimize(next);
     }
 }

@@ -1,5 +1,6 @@
 #include "signalr_host_hub.h"
 
+#include "host_push_reader.h"
 #include "server_clock.h"
 #include "signalr/hub_connection.h"
 #include "signalr/hub_errors.h"
@@ -76,7 +77,7 @@ HubConnection *SignalrHostHub::buildConnection()
 {
     auto *built = new HubConnection(m_options, m_network, this);
     for (const QString &name : eventNames())
-        built->on(name, [this, name](const Json::Value &arguments) { onEvent(name, arguments); });
+        built->on(name, [this, name](const HubArguments &arguments) { onEvent(name, arguments); });
 
     // A caller resuming (a snapshot, a command's end) comes after the pushes before it and
     // before those after it, as they came off the wire.
@@ -92,13 +93,12 @@ HubConnection *SignalrHostHub::buildConnection()
     return built;
 }
 
-void SignalrHostHub::onEvent(const QString &name, const Json::Value &arguments)
+void SignalrHostHub::onEvent(const QString &name, const HubArguments &arguments)
 {
-    const Json::Value &payload = Json::element(arguments, 0);
-    if (payload.is_object())
-        ServerClock::noteMs(Json::asInt(Json::field(payload, "serverNow")));
-    if (auto event = parseHostEvent(name, payload))
-        m_events.add(std::move(*event));
+    HostPush push = readHostPush(name, arguments);
+    ServerClock::noteMs(push.serverNow);
+    if (push.event)
+        m_events.add(std::move(*push.event));
 }
 
 QCoro::Task<HubConnection *> SignalrHostHub::connection()

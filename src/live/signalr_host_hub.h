@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class HubArguments;
 class HubConnection;
 class QNetworkAccessManager;
 
@@ -46,7 +47,7 @@ private:
     QCoro::Task<HubConnection *> connection();
     HubConnection *buildConnection();
     QCoro::Task<> command(QString method, QString sessionId);
-    void onEvent(const QString &name, const Json::Value &arguments);
+    void onEvent(const QString &name, const HubArguments &arguments);
 
     HubConnectionOptions m_options;
     QNetworkAccessManager &m_network;

@@ -1,4 +1,6 @@
 #include "live/host_payloads.h"
+#include "live/host_push_reader.h"
+#include "live/signalr/message_reader.h"
 
 #include <QTest>
 
@@ -161,6 +163,44 @@ private Q_SLOTS:
         QFETCH(int, kind);
         const auto event = parseHostEvent(name, payload);
         QCOMPARE(event ? int(event->index()) : -1, kind);
+    }
+
+    void answeredPushes_data()
+    {
+        QTest::addColumn<QByteArray>("arguments");
+        QTest::addColumn<QString>("expected"); // count/of@serverNow, or "none"
+        QTest::newRow("usual") << QByteArray(R"([{"questionId":"q1","count":3,"of":40,"serverNow":1790000000123}])")
+                               << "3/40@1790000000123";
+        QTest::newRow("missing values") << QByteArray(R"([{"count":3}])") << "3/0@0";
+        QTest::newRow("counts as texts and reals") << QByteArray(R"([{"count":"7","of":39.5,"serverNow":"12"}])")
+                                                   << "7/40@12";
+        QTest::newRow("beyond int") << QByteArray(R"([{"count":3000000000,"of":-3000000000}])")
+                                    << "2147483647/-2147483648@0";
+        QTest::newRow("given twice, the last counts") << QByteArray(R"([{"count":1,"of":9,"count":2}])") << "2/9@0";
+        QTest::newRow("null and odd values") << QByteArray(R"([{"count":null,"of":true,"serverNow":[1]}])") << "0/0@0";
+        QTest::newRow("beyond 64 bits") << QByteArray(R"([{"count":1,"serverNow":18446744073709551615}])")
+                                        << "1/0@9223372036854775807";
+        QTest::newRow("payload not an object") << QByteArray("[[1]]") << "0/0@0";
+        QTest::newRow("no payload") << QByteArray("[]") << "0/0@0";
+    }
+    // Read the way the hub reads them (fast where it can) and by the general reader alone.
+    void answeredPushes()
+    {
+        QFETCH(QByteArray, arguments);
+        QFETCH(QString, expected);
+        const std::string record = R"({"type":1,"target":"answered","arguments":)" + arguments.toStdString() + "}";
+        const auto summary = [](const HostPush &push) {
+            const auto *answered = push.event ? std::get_if<AnsweredEvent>(&*push.event) : nullptr;
+            if (!answered)
+                return QStringLiteral("none");
+            return QStringLiteral("%1/%2@%3").arg(answered->answered.count).arg(answered->answered.of).arg(push.serverNow);
+        };
+        const QString name = QStringLiteral("answered");
+        HubProtocol::MessageReader reader;
+        const auto fast = reader.read(record);
+        QCOMPARE(summary(readHostPush(name, std::get<HubProtocol::Invocation>(fast).arguments)), expected);
+        const auto general = HubProtocol::parseMessage(record);
+        QCOMPARE(summary(readHostPush(name, std::get<HubProtocol::Invocation>(general).arguments)), expected);
     }
 
     void lockedWithoutIdHasEmptyId()

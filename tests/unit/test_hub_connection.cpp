@@ -195,9 +195,10 @@ private Q_SLOTS:
         QList<Json> lobby;
         QList<Json> questions;
         int questionsSeenTwice = 0;
-        hub.connection->on(QStringLiteral("lobby"), [&](const Json &arguments) { lobby.append(arguments); });
-        hub.connection->on(QStringLiteral("Question"), [&](const Json &arguments) { questions.append(arguments); });
-        hub.connection->on(QStringLiteral("question"), [&](const Json &) { ++questionsSeenTwice; });
+        hub.connection->on(QStringLiteral("lobby"), [&](const HubArguments &arguments) { lobby.append(arguments.json()); });
+        hub.connection->on(QStringLiteral("Question"),
+                           [&](const HubArguments &arguments) { questions.append(arguments.json()); });
+        hub.connection->on(QStringLiteral("question"), [&](const HubArguments &) { ++questionsSeenTwice; });
         QVERIFY(hub.start()->value);
 
         // Several messages in one frame, garbage and kinds we do not handle among them.
@@ -561,7 +562,7 @@ private Q_SLOTS:
     {
         Hub hub;
         int calls = 0;
-        hub.connection->on(QStringLiteral("finished"), [&](const Json &) {
+        hub.connection->on(QStringLiteral("finished"), [&](const HubArguments &) {
             ++calls;
             hub.connection.reset();
         });

@@ -1,4 +1,5 @@
 #include "live/signalr/hub_protocol.h"
+#include "live/signalr/message_reader.h"
 #include "live/signalr/negotiation.h"
 
 #include <QTest>
@@ -17,7 +18,7 @@ QString summary(const HubProtocol::Message &message)
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, Invocation>) {
                 return QStringLiteral("invocation %1 id=%2 %3")
-                    .arg(text(m.target), text(m.invocationId.value_or("-")), text(m.arguments.dump()));
+                    .arg(text(m.target), text(m.invocationId.value_or("-")), text(m.arguments.json().dump()));
             } else if constexpr (std::is_same_v<M, Completion>) {
                 if (m.error)
                     return QStringLiteral("completion %1 error=%2").arg(text(m.invocationId), text(*m.error));
@@ -52,8 +53,8 @@ QList<QByteArray> feedAll(HubProtocol::RecordSplitter &splitter, const QList<QBy
 {
     QList<QByteArray> records;
     for (const QByteArray &chunk : chunks) {
-        for (const std::string &record : splitter.feed(chunk.toStdString()))
-            records.append(QByteArray::fromStdString(record));
+        for (const std::string_view record : splitter.feed(std::string_view(chunk.constData(), chunk.size())))
+            records.append(QByteArray(record.data(), qsizetype(record.size())));
     }
     return records;
 }
@@ -134,12 +135,31 @@ private Q_SLOTS:
         QTest::newRow("numeric invocation id") << QByteArray(R"({"type":3,"invocationId":0})") << "malformed";
         QTest::newRow("error not text") << QByteArray(R"({"type":3,"invocationId":"0","error":42})") << "malformed";
         QTest::newRow("two records in one") << QByteArray(R"({"type":6}{"type":6})") << "malformed";
+        // Shapes the fast reader leaves to the general one.
+        QTest::newRow("target twice, the last counts") << QByteArray(R"({"type":1,"target":"a","target":"b"})")
+                                                       << "invocation b id=- []";
+        QTest::newRow("type twice") << QByteArray(R"({"type":1,"type":6})") << "ping";
+        QTest::newRow("type as a real") << QByteArray(R"({"type":1.0,"target":"x"})") << "malformed";
+        QTest::newRow("null invocation id") << QByteArray(R"({"type":1,"invocationId":null,"target":"x","arguments":[2]})")
+                                            << "invocation x id=- [2]";
+        QTest::newRow("arguments twice") << QByteArray(R"({"type":1,"target":"x","arguments":[1],"arguments":[2]})")
+                                         << "invocation x id=- [2]";
+        QTest::newRow("beyond 64 bits") << QByteArray(R"({"type":1,"target":"x","arguments":[18446744073709551616]})")
+                                        << "invocation x id=- [1.8446744073709552e+19]";
+        QTest::newRow("beyond a double") << QByteArray(R"({"type":1,"target":"x","arguments":[1e400]})") << "malformed";
+        QTest::newRow("escaped names") << QByteArray(R"({"typ\u0065":1,"target":"\u00e9t\u00e9"})")
+                                       << QString::fromUtf8("invocation été id=- []");
+        QTest::newRow("lone surrogate") << QByteArray(R"({"type":1,"target":"\ud800"})") << "malformed";
     }
+    // The fast reader and the general one agree on every record.
     void readsMessages()
     {
         QFETCH(QByteArray, record);
         QFETCH(QString, expected);
-        QCOMPARE(summary(HubProtocol::parseMessage(record.toStdString())), expected);
+        const std::string_view text(record.constData(), std::size_t(record.size()));
+        QCOMPARE(summary(HubProtocol::parseMessage(text)), expected);
+        HubProtocol::MessageReader reader;
+        QCOMPARE(summary(reader.read(text)), expected);
     }
 
     void readsHandshakeAnswers_data()

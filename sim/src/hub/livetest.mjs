@@ -58,26 +58,36 @@ export function liveTestMethods(world) {
   };
 }
 
+// One text frame of the "answered" records numbered first.., written straight into bytes:
+// building and encoding strings would cost the simulator more than the clients it floods.
+function answeredFrame(head, tail, first, n) {
+  const frame = Buffer.allocUnsafe(n * (head.length + tail.length + 16));
+  let at = 0;
+  for (let k = first; k < first + n; k++) {
+    at += head.copy(frame, at);
+    at += frame.write(String(k), at, 'latin1');
+    at += tail.copy(frame, at);
+  }
+  return frame.subarray(0, at);
+}
+
 // Sends `count` "answered" events to every host connection of a run as fast as the
 // sockets take them, several messages per WebSocket frame, waiting for the kernel
 // buffer to drain rather than piling up memory.
 export async function flood(run, connections, { count, batch = 50 }) {
   if (connections.length === 0) return { sent: 0, connections: 0, ms: 0, perSecond: 0 };
   const started = process.hrtime.bigint();
-  const of = run.joined.size;
   const questionId = run.question?.id ?? '';
-  const head = `{"type":1,"target":"answered","arguments":[{"questionId":${JSON.stringify(questionId)},"count":`;
-  const tail = `,"of":${of},"serverNow":`;
+  const head = Buffer.from(`{"type":1,"target":"answered","arguments":[{"questionId":${JSON.stringify(questionId)},"count":`);
   let sent = 0;
   while (sent < count) {
     // Corking gathers many small frames into one write; one syscall per frame is the
     // limit otherwise.
     for (const c of connections) c.ws._socket?.cork();
-    const serverNow = run.clock.now();
+    const tail = Buffer.from(`,"of":${run.joined.size},"serverNow":${run.clock.now()}}]}${RS}`);
     for (let group = 0; group < 64 && sent < count; group++) {
       const n = Math.min(batch, count - sent);
-      let frame = '';
-      for (let i = 1; i <= n; i++) frame += `${head}${sent + i}${tail}${serverNow}}]}${RS}`;
+      const frame = answeredFrame(head, tail, sent + 1, n);
       sent += n;
       for (const c of connections) c.sendText(frame);
     }

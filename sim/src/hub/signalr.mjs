@@ -32,9 +32,10 @@ export class HubConnection {
     this.state = {}; // per-hub data, e.g. the runs this connection hosts
   }
 
+  // `text`: a string, or its UTF-8 bytes.
   sendText(text) {
     if (this.ws.readyState !== this.ws.OPEN) return false;
-    this.ws.send(text);
+    this.ws.send(text, { binary: false });
     this.lastSent = Date.now();
     return true;
   }

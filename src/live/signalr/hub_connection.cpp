@@ -30,9 +30,22 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
-QString handlerKey(const QString &method)
+std::string handlerKey(const QString &method)
 {
-    return method.toLower();
+    return method.toLower().toStdString();
+}
+
+// The same key for a name off the wire, without going through QString for plain ASCII.
+std::string handlerKey(std::string_view method)
+{
+    std::string key(method);
+    for (char &c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return handlerKey(QString::fromUtf8(method.data(), qsizetype(method.size())));
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return key;
 }
 
 } // namespace
@@ -68,7 +81,7 @@ void HubConnection::on(const QString &method, Handler handler)
 
 void HubConnection::off(const QString &method)
 {
-    m_handlers.remove(handlerKey(method));
+    m_handlers.erase(handlerKey(method));
 }
 
 QCoro::Task<> HubConnection::start()
@@ -274,18 +287,19 @@ QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
 
 void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
 {
-    const QString target = QString::fromStdString(invocation.target);
-    const Handlers handlers = m_handlers.value(handlerKey(target));
-    if (!handlers) {
-        qCInfo(lcHub).noquote() << "Hub: no handler for" << target;
+    const auto found = m_handlers.find(handlerKey(std::string_view(invocation.target)));
+    if (found == m_handlers.end() || !found->second) {
+        qCInfo(lcHub).noquote() << "Hub: no handler for" << QString::fromStdString(invocation.target);
         return;
     }
+    const Handlers handlers = found->second;
     const QPointer self(this);
     for (const Handler &handler : *handlers) {
         try {
             handler(invocation.arguments);
         } catch (const std::exception &e) {
-            qCWarning(lcHub).noquote() << "Hub: handler of" << target << "threw:" << e.what();
+            qCWarning(lcHub).noquote() << "Hub: handler of" << QString::fromStdString(invocation.target)
+                                       << "threw:" << e.what();
         }
         if (!self)
             return;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app_export.h"
+#include "live/signalr/hub_arguments.h"
 #include "live/signalr/hub_connection_options.h"
 #include "live/signalr/outcome.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -49,7 +49,7 @@ struct Malformed;
 //   options.url = hubUrl;
 //   options.accessTokenFactory = [session]() -> QCoro::Task<QString> { co_return co_await session->token(); };
 //   auto *hub = new HubConnection(std::move(options), network, this);
-//   hub->on(QStringLiteral("lobby"), [](const nlohmann::ordered_json &arguments) { ... });
+//   hub->on(QStringLiteral("lobby"), [](const HubArguments &arguments) { ... arguments.json() ... });
 //   co_await hub->start();
 //   const auto snapshot = co_await hub->invoke(QStringLiteral("Host"), nlohmann::ordered_json::array({"s-1"}));
 class QB_APP_EXPORT HubConnection : public QObject
@@ -61,7 +61,7 @@ public:
     Q_ENUM(State)
 
     // Receives the arguments of one server invocation: a JSON array, possibly empty.
-    using Handler = std::function<void(const nlohmann::ordered_json &arguments)>;
+    using Handler = std::function<void(const HubArguments &arguments)>;
 
     // `network` carries the negotiate requests; should it go first, attempts fail.
     HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent = nullptr);
@@ -131,7 +131,8 @@ private:
     // Replaced, never changed in place: a dispatch keeps the list it started with even when a
     // handler adds or removes handlers.
     using Handlers = std::shared_ptr<const std::vector<Handler>>;
-    QHash<QString, Handlers> m_handlers;
+    // Under the method's name in lower case, UTF-8.
+    std::unordered_map<std::string, Handlers> m_handlers;
     std::unordered_map<std::string, Outcome<nlohmann::ordered_json>> m_pending;
     quint64 m_nextInvocationId = 0;
     Outcome<> m_starting;

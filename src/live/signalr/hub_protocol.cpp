@@ -84,22 +84,27 @@ std::string withSeparator(std::string text)
 
 } // namespace
 
-std::vector<std::string> RecordSplitter::feed(std::string_view chunk)
+std::vector<std::string_view> RecordSplitter::feed(std::string_view chunk)
 {
-    std::vector<std::string> records;
+    std::vector<std::string_view> records;
     std::size_t end = chunk.find(recordSeparator);
     if (end == std::string_view::npos) {
         m_pending.append(chunk);
         return records;
     }
     // The first separator closes whatever was left over from earlier chunks.
-    m_pending.append(chunk.substr(0, end));
-    records.push_back(std::move(m_pending));
-    m_pending.clear();
+    if (m_pending.empty()) {
+        records.push_back(chunk.substr(0, end));
+    } else {
+        m_pending.append(chunk.substr(0, end));
+        m_completed.swap(m_pending);
+        m_pending.clear();
+        records.emplace_back(m_completed);
+    }
 
     std::size_t begin = end + 1;
     while ((end = chunk.find(recordSeparator, begin)) != std::string_view::npos) {
-        records.emplace_back(chunk.substr(begin, end - begin));
+        records.push_back(chunk.substr(begin, end - begin));
         begin = end + 1;
     }
     m_pending.assign(chunk.substr(begin));
@@ -155,7 +160,7 @@ std::string invocationRecord(const Invocation &invocation)
     if (invocation.invocationId)
         message["invocationId"] = *invocation.invocationId;
     message["target"] = invocation.target;
-    message["arguments"] = invocation.arguments;
+    message["arguments"] = invocation.arguments.json();
     // Replace, not throw, on invalid UTF-8 in caller-supplied strings.
     return withSeparator(message.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

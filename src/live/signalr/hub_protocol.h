@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "hub_arguments.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,9 @@ inline constexpr char recordSeparator = '\x1e';
 class QB_APP_EXPORT RecordSplitter
 {
 public:
-    // The records that `chunk` completes, in order, without their separators.
-    std::vector<std::string> feed(std::string_view chunk);
+    // The records that `chunk` completes, in order, without their separators. They point
+    // into `chunk`, the first one perhaps into the splitter: good until the next feed().
+    std::vector<std::string_view> feed(std::string_view chunk);
 
     // Bytes of a record that has not ended yet.
     std::size_t pendingSize() const { return m_pending.size(); }
@@ -31,13 +33,15 @@ public:
 
 private:
     std::string m_pending;
+    // The record that the last chunk completed out of pending bytes.
+    std::string m_completed;
 };
 
 // Type 1. Without an id nobody waits for an answer (server pushes, fire-and-forget sends).
 struct Invocation {
     std::string target;
     std::optional<std::string> invocationId;
-    nlohmann::ordered_json arguments = nlohmann::ordered_json::array();
+    HubArguments arguments;
 };
 
 // Type 3. With neither `result` nor `error` the invocation had no value.

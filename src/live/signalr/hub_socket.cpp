@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Renamed in Qt 6.5; the old name is deprecated there.
@@ -109,18 +112,22 @@ void HubSocket::onData(std::string_view chunk)
     m_serverTimeout.start();
 
     const QPointer self(this);
-    for (const std::string &record : m_splitter.feed(chunk)) {
+    const bool nested = std::exchange(m_reading, true);
+    std::optional<HubProtocol::MessageReader> nestedReader;
+    HubProtocol::MessageReader &reader = nested ? nestedReader.emplace() : m_reader;
+    for (const std::string_view record : m_splitter.feed(chunk)) {
         if (m_phase == Phase::Handshaking) {
             if (!acceptHandshake(record))
-                return;
+                break;
             continue;
         }
         if (m_phase != Phase::Open)
-            return;
-        Q_EMIT messageReceived(HubProtocol::parseMessage(record));
+            break;
+        Q_EMIT messageReceived(reader.read(record));
         if (!self)
             return;
     }
+    m_reading = nested;
 }
 
 bool HubSocket::acceptHandshake(std::string_view record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hub_protocol.h"
+#include "message_reader.h"
 #include "outcome.h"
 
 #include <QCoroTask>
@@ -59,6 +60,10 @@ private:
 
     QWebSocket m_socket;
     HubProtocol::RecordSplitter m_splitter;
+    HubProtocol::MessageReader m_reader;
+    // A handler that runs an event loop may bring the next chunk in while its arguments,
+    // which live in m_reader, are still in use.
+    bool m_reading = false;
     QTimer m_serverTimeout;
     QTimer m_keepAlive;
     Phase m_phase = Phase::Idle;
