@@ -227,6 +227,12 @@ private Q_SLOTS:
         hub.server.push(QStringLiteral("question"), Json::array({2}));
         QTRY_COMPARE(questions.size(), 2);
         QCOMPARE(lobby.size(), 2);
+
+        // Far larger than what the socket reads at a time.
+        const std::string large(3 << 20, 'x');
+        hub.server.push(QStringLiteral("question"), Json::array({large}));
+        QTRY_COMPARE(questions.size(), 3);
+        QVERIFY(questions.last() == Json::array({large}));
     }
 
     void failsToStart_data()
