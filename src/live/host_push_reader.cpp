@@ -1,25 +1,14 @@
 #include "host_push_reader.h"
 
 #include "live/signalr/hub_arguments.h"
-
-#include <simdjson.h>
+#include "live/signalr/unique_fields.h"
 
 #include <array>
 
 namespace {
 
-enum AnsweredField { CountField, OfField, ServerNowField, AnsweredFieldCount };
-
-std::optional<AnsweredField> answeredFieldOf(std::string_view key)
-{
-    if (key == "count")
-        return CountField;
-    if (key == "of")
-        return OfField;
-    if (key == "serverNow")
-        return ServerNowField;
-    return std::nullopt;
-}
+enum AnsweredField { CountField, OfField, ServerNowField };
+constexpr std::array<std::string_view, 3> answeredFieldNames{"count", "of", "serverNow"};
 
 // None unless the payload is an object whose counts and time are plain integers, each given
 // once: the general reader has the rules for every other shape.
@@ -29,20 +18,21 @@ std::optional<HostPush> readAnsweredFast(const simdjson::dom::array &arguments)
     if (arguments.at(0).get_object().get(payload))
         return std::nullopt;
 
+    const auto fields = HubProtocol::uniqueFields(payload, answeredFieldNames);
+    if (!fields)
+        return std::nullopt;
     // A missing value reads as 0, as it does for the general reader.
-    std::array<std::optional<std::int64_t>, AnsweredFieldCount> values;
-    for (const simdjson::dom::key_value_pair field : payload) {
-        const auto which = answeredFieldOf(field.key);
-        if (!which)
-            continue;
-        if (values[*which] || field.value.type() != simdjson::dom::element_type::INT64)
+    std::array<std::int64_t, answeredFieldNames.size()> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto &value = (*fields)[i];
+        if (value && value->type() != simdjson::dom::element_type::INT64)
             return std::nullopt;
-        values[*which] = field.value.get_int64().value_unsafe();
+        values[i] = value ? value->get_int64().value_unsafe() : 0;
     }
-    const auto count = [&](AnsweredField which) { return Json::asInt32(Json::Value(values[which].value_or(0))); };
+    const auto count = [&](AnsweredField which) { return Json::asInt32(Json::Value(values[which])); };
     return HostPush{
         .event = AnsweredEvent{AnsweredCount{.count = count(CountField), .of = count(OfField)}},
-        .serverNow = values[ServerNowField].value_or(0),
+        .serverNow = values[ServerNowField],
     };
 }
 

@@ -1,32 +1,17 @@
 #include "message_reader.h"
 
-#include <simdjson.h>
+#include "unique_fields.h"
 
-#include <array>
-#include <optional>
 #include <string>
 
 namespace HubProtocol {
 
 namespace {
 
-using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-enum Field { TypeField, TargetField, IdField, ArgumentsField, FieldCount };
-
-std::optional<Field> fieldOf(std::string_view key)
-{
-    if (key == "type")
-        return TypeField;
-    if (key == "target")
-        return TargetField;
-    if (key == "invocationId")
-        return IdField;
-    if (key == "arguments")
-        return ArgumentsField;
-    return std::nullopt;
-}
+enum Field { TypeField, TargetField, IdField, ArgumentsField };
+constexpr std::array<std::string_view, 4> fieldNames{"type", "target", "invocationId", "arguments"};
 
 } // namespace
 
@@ -47,29 +32,24 @@ std::optional<Invocation> MessageReader::Fast::invocation(std::string_view recor
     if (parser.parse(text.data(), record.size(), /*realloc_if_needed=*/false).get_object().get(object))
         return std::nullopt;
 
-    std::array<std::optional<element>, FieldCount> fields;
-    for (const simdjson::dom::key_value_pair field : object) {
-        if (const auto which = fieldOf(field.key)) {
-            if (fields[*which])
-                return std::nullopt;
-            fields[*which] = field.value;
-        }
-    }
-    const auto &type = fields[TypeField];
+    const auto fields = uniqueFields(object, fieldNames);
+    if (!fields)
+        return std::nullopt;
+    const auto &type = (*fields)[TypeField];
     if (!type || type->type() != element_type::INT64 || type->get_int64().value_unsafe() != 1)
         return std::nullopt;
-    const auto &target = fields[TargetField];
+    const auto &target = (*fields)[TargetField];
     if (!target || !target->is_string())
         return std::nullopt;
 
     Invocation invocation;
     invocation.target = target->get_string().value_unsafe();
-    if (const auto &id = fields[IdField]; id && !id->is_null()) {
+    if (const auto &id = (*fields)[IdField]; id && !id->is_null()) {
         if (!id->is_string())
             return std::nullopt;
         invocation.invocationId = std::string(id->get_string().value_unsafe());
     }
-    if (const auto &given = fields[ArgumentsField]) {
+    if (const auto &given = (*fields)[ArgumentsField]) {
         if (given->get_array().get(arguments))
             return std::nullopt;
         invocation.arguments = HubArguments(arguments, std::string_view(text.data(), record.size()));
