@@ -3,20 +3,32 @@
 #include <QString>
 
 #include <cstdio>
+#include <ctime>
 
 // What one flood measured: events counted by the receiving handler over the time from asking
-// for the flood (or, in process, from the first event) to the last event.
+// for the flood (or, in process, from the first event) to the last event, and the processor
+// time the whole process spent meanwhile (none in process, where the hub shares it).
 struct FloodResult {
     int events = 0;
     int perFrame = 0;
     double seconds = 0;
+    double cpuSeconds = 0;
 
     double perSecond() const { return seconds > 0 ? events / seconds : 0; }
 
-    // One line; the driver reads the figure before "events/s".
+    // One line; the driver reads the figures before " s," and "us CPU".
     void print(const char *who) const
     {
-        std::printf("%s: %d events, %d per frame, %.3f s, %.0f events/s\n", who, events, perFrame, seconds, perSecond());
+        std::printf("%s: %d events, %d per frame, %.3f s, %.0f events/s", who, events, perFrame, seconds, perSecond());
+        if (cpuSeconds > 0 && events > 0)
+            std::printf(", %.3f us CPU per event", cpuSeconds * 1e6 / events);
+        std::printf("\n");
         std::fflush(stdout);
     }
 };
+
+// Processor time of the whole process so far, all threads.
+inline double processCpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}

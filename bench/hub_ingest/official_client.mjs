@@ -41,7 +41,8 @@ export async function openFirstQuestion(base, runId) {
   }
 }
 
-// Seconds from asking for `count` pushes to the last one reaching the handler.
+// Seconds from asking for `count` pushes to the last one reaching the handler, and the
+// processor time this process spent meanwhile.
 export async function timeFlood({ base, runId, count, batch }, counter) {
   const arrived = new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`flood timed out at ${counter.received} of ${count}`)), FLOOD_TIMEOUT_MS);
@@ -53,12 +54,14 @@ export async function timeFlood({ base, runId, count, batch }, counter) {
     };
   });
   const started = process.hrtime.bigint();
+  const cpuAtStart = process.cpuUsage();
   const reply = requestJson(`${base}/__control/runs/${runId}/flood`, { count, batch });
   await arrived;
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  const cpu = process.cpuUsage(cpuAtStart);
   await reply;
   if (counter.lastCount !== count) throw new Error(`the last answered count was ${counter.lastCount}`);
-  return seconds;
+  return { seconds, cpuSeconds: (cpu.user + cpu.system) / 1e6 };
 }
 
 export async function measureOfficial({ base, runId, count, batch, warmUp }) {
@@ -72,8 +75,8 @@ export async function measureOfficial({ base, runId, count, batch, warmUp }) {
   try {
     await conn.invoke('Host', runId);
     if (warmUp > 0) await timeFlood({ base, runId, count: warmUp, batch }, counter);
-    const seconds = await timeFlood({ base, runId, count, batch }, counter);
-    return { events: count, seconds, perSecond: count / seconds };
+    const { seconds, cpuSeconds } = await timeFlood({ base, runId, count, batch }, counter);
+    return { events: count, seconds, perSecond: count / seconds, cpuPerEvent: (cpuSeconds * 1e6) / count };
   } finally {
     await conn.stop();
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Answered events per second from the simulator's flood mode, received by the official
 // JavaScript client and by ours (client, payload reader and run state), one after the other
-// against one simulator, with the same counts and frame sizes.
+// against one simulator, with the same counts and frame sizes; and the processor time each
+// process spent per event.
 //
 //   node bench/hub_ingest/run.mjs --ours build/bench/bench/hub_ingest/hub_ingest \
 //       [--count 200000] [--batch 50,1] [--warm-up 20000]
@@ -48,11 +49,14 @@ async function measureOurs({ base, runId, count, batch, warmUp }) {
     ['--simulator', base, '--session', runId, '--events', count, '--batch', batch, '--warm-up', warmUp].map(String),
     { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_LOGGING_RULES: 'qb.*.info=false' }, maxBuffer: 1 << 20 });
   const seconds = Number(stdout.match(/ours: .*, ([0-9.]+) s,/)?.[1]);
-  if (!(seconds > 0)) throw new Error(`hub_ingest said: ${stdout}`);
-  return { events: count, seconds, perSecond: count / seconds };
+  const cpuPerEvent = Number(stdout.match(/([0-9.]+) us CPU per event/)?.[1]);
+  if (!(seconds > 0) || !(cpuPerEvent > 0)) throw new Error(`hub_ingest said: ${stdout}`);
+  return { events: count, seconds, perSecond: count / seconds, cpuPerEvent };
 }
 
-const rate = (r) => `${Math.round(r.perSecond).toLocaleString('en')} events/s (${r.seconds.toFixed(3)} s)`;
+const rate = (r) =>
+  `${Math.round(r.perSecond).toLocaleString('en')} events/s (${r.seconds.toFixed(3)} s), ` +
+  `${r.cpuPerEvent.toFixed(2)} us CPU per event`;
 
 const simulator = await startSimulator();
 try {
@@ -66,6 +70,8 @@ try {
     console.log(`  official @microsoft/signalr: ${rate(official)}`);
     console.log(`  ours: ${rate(ours)}`);
     console.log(`  ratio: ${(ours.perSecond / official.perSecond).toFixed(2)}`);
+    // Free of the flood source's ceiling: how much less processor time ours needs per event.
+    console.log(`  CPU ratio: ${(official.cpuPerEvent / ours.cpuPerEvent).toFixed(2)}`);
   }
 } finally {
   simulator.stop();

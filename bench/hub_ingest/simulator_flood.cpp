@@ -59,8 +59,13 @@ RunState stateFrom(const QString &sessionId, const HostSnapshot &snapshot)
     return state;
 }
 
-// Asks the simulator for `count` pushes and returns the seconds until the last one arrived.
-double timeFlood(const SimulatorFlood &flood, int count, AnsweredIntake &intake, QNetworkAccessManager &network)
+struct Timing {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Asks the simulator for `count` pushes and times them until the last one arrived.
+Timing timeFlood(const SimulatorFlood &flood, int count, AnsweredIntake &intake, QNetworkAccessManager &network)
 {
     QNetworkRequest request(QUrl(flood.origin + QStringLiteral("/__control/runs/") + flood.sessionId + QStringLiteral("/flood")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -74,9 +79,10 @@ double timeFlood(const SimulatorFlood &flood, int count, AnsweredIntake &intake,
 
     QElapsedTimer clock;
     clock.start();
+    const double cpuAtStart = processCpuSeconds();
     QNetworkReply *reply = network.post(request, QByteArray::fromStdString(body.dump()));
     const int timedOut = loop.exec();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const Timing timing{.seconds = double(clock.nsecsElapsed()) / 1e9, .cpuSeconds = processCpuSeconds() - cpuAtStart};
     intake.loop = nullptr;
     reply->deleteLater();
     if (timedOut)
@@ -84,7 +90,7 @@ double timeFlood(const SimulatorFlood &flood, int count, AnsweredIntake &intake,
                                  + std::to_string(count) + " events");
     if (intake.state.answered.count != count)
         throw std::runtime_error("the last answered count was " + std::to_string(intake.state.answered.count));
-    return seconds;
+    return timing;
 }
 
 } // namespace
@@ -105,11 +111,12 @@ QCoro::Task<FloodResult> floodFromSimulator(SimulatorFlood flood)
 
     if (flood.warmUpEvents > 0)
         timeFlood(flood, flood.warmUpEvents, intake, network);
-    const double seconds = timeFlood(flood, flood.events, intake, network);
+    const Timing timing = timeFlood(flood, flood.events, intake, network);
     co_await hub->disconnect();
     FloodResult result;
     result.events = flood.events;
     result.perFrame = flood.perFrame;
-    result.seconds = seconds;
+    result.seconds = timing.seconds;
+    result.cpuSeconds = timing.cpuSeconds;
     co_return result;
 }
