@@ -4,9 +4,6 @@
 
 #include <QPointer>
 
-#include <optional>
-#include <utility>
-
 namespace {
 
 // Renamed in Qt 6.5; the old name is deprecated there.
@@ -112,9 +109,6 @@ void HubSocket::onData(std::string_view chunk)
     m_serverTimeout.start();
 
     const QPointer self(this);
-    const bool nested = std::exchange(m_reading, true);
-    std::optional<HubProtocol::MessageReader> nestedReader;
-    HubProtocol::MessageReader &reader = nested ? nestedReader.emplace() : m_reader;
     for (const std::string_view record : m_splitter.feed(chunk)) {
         if (m_phase == Phase::Handshaking) {
             if (!acceptHandshake(record))
@@ -123,11 +117,10 @@ void HubSocket::onData(std::string_view chunk)
         }
         if (m_phase != Phase::Open)
             break;
-        Q_EMIT messageReceived(reader.read(record));
+        Q_EMIT messageReceived(m_reader.read(record));
         if (!self)
             return;
     }
-    m_reading = nested;
 }
 
 bool HubSocket::acceptHandshake(std::string_view record)

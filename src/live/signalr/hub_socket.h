@@ -60,10 +60,9 @@ private:
 
     QWebSocket m_socket;
     HubProtocol::RecordSplitter m_splitter;
+    // What it reads lives until the next record. The socket never hands over the next
+    // message while a handler runs, not even from an event loop in the handler.
     HubProtocol::MessageReader m_reader;
-    // A handler that runs an event loop may bring the next chunk in while its arguments,
-    // which live in m_reader, are still in use.
-    bool m_reading = false;
     QTimer m_serverTimeout;
     QTimer m_keepAlive;
     Phase m_phase = Phase::Idle;
