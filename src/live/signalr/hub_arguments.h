@@ -13,10 +13,10 @@ class array;
 
 // The arguments of one invocation: a JSON array.
 //
-// One the message reader took in its usual shape also offers simdjson's view of the array
-// for handlers that read it straight; json() then reads the record again with nlohmann on
-// first use. Such arguments live in the reader's buffers: they are good until the reader
-// reads the next record, so a handler that keeps them keeps a copy of json().
+// When the message reader took the record in its usual shape, the arguments also offer
+// simdjson's view of the array for handlers that read it straight, and json() reads the
+// record again with nlohmann on first use. Such arguments live in the reader's buffers until
+// it reads the next record: a handler that keeps them keeps a copy of json().
 class QB_APP_EXPORT HubArguments
 {
 public:
