@@ -19,14 +19,13 @@ const QString serverTimeoutText =
 } // namespace
 
 HubSocket::HubSocket(Timeouts timeouts, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_serverTimeoutAfter(timeouts.server)
 {
     m_serverTimeout.setSingleShot(true);
-    m_serverTimeout.setInterval(timeouts.server);
     m_keepAlive.setSingleShot(true);
     m_keepAlive.setInterval(timeouts.keepAlive);
 
-    connect(&m_serverTimeout, &QTimer::timeout, this, [this] { fail(serverTimeoutText); });
+    connect(&m_serverTimeout, &QTimer::timeout, this, &HubSocket::onServerTimeout);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { send(HubProtocol::pingRecord()); });
     connect(&m_socket, &QWebSocket::connected, this, &HubSocket::onConnected);
     connect(&m_socket, &QWebSocket::disconnected, this, &HubSocket::onDisconnected);
@@ -58,7 +57,8 @@ QCoro::Task<> HubSocket::open(QUrl url)
 {
     Q_ASSERT(m_phase == Phase::Idle);
     m_phase = Phase::Opening;
-    m_serverTimeout.start();
+    m_sinceReceived.start();
+    m_serverTimeout.start(m_serverTimeoutAfter);
     const Outcome<> opened = m_opened;
     m_socket.open(url);
     co_await opened;
@@ -106,7 +106,9 @@ void HubSocket::onData(std::string_view chunk)
 {
     if (m_phase != Phase::Handshaking && m_phase != Phase::Open)
         return;
-    m_serverTimeout.start();
+    // Restarting the timer for every message would cost more than reading a small one;
+    // the timer looks at this when it fires.
+    m_sinceReceived.start();
 
     const QPointer self(this);
     for (const std::string_view record : m_splitter.feed(chunk)) {
@@ -121,6 +123,15 @@ void HubSocket::onData(std::string_view chunk)
         if (!self)
             return;
     }
+}
+
+void HubSocket::onServerTimeout()
+{
+    const auto silent = std::chrono::milliseconds(m_sinceReceived.elapsed());
+    if (silent < m_serverTimeoutAfter)
+        m_serverTimeout.start(m_serverTimeoutAfter - silent);
+    else
+        fail(serverTimeoutText);
 }
 
 bool HubSocket::acceptHandshake(std::string_view record)

@@ -5,6 +5,7 @@
 #include "outcome.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QWebSocket>
@@ -52,6 +53,7 @@ private:
     void onConnected();
     void onData(std::string_view chunk);
     void onDisconnected();
+    void onServerTimeout();
     void finishClosing();
     void fail(const QString &error);
     bool acceptHandshake(std::string_view record);
@@ -63,7 +65,9 @@ private:
     // What it reads lives until the next record. The socket never hands over the next
     // message while a handler runs, not even from an event loop in the handler.
     HubProtocol::MessageReader m_reader;
+    const std::chrono::milliseconds m_serverTimeoutAfter;
     QTimer m_serverTimeout;
+    QElapsedTimer m_sinceReceived;
     QTimer m_keepAlive;
     Phase m_phase = Phase::Idle;
     QString m_failure;
