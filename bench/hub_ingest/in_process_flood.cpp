@@ -52,11 +52,9 @@ QCoro::Task<FloodResult> floodInProcess(int events, int perFrame)
 
     int received = 0;
     QElapsedTimer clock;
-    connection.on(QStringLiteral("answered"), [&](const HubArguments &arguments) {
+    connection.on(QStringLiteral("answered"), [&](const HubArguments &) {
         if (received++ == 0)
             clock.start();
-        if (!arguments.fast() && arguments.json().empty())
-            std::fputs("hub_ingest: an event without its payload\n", stderr);
     });
     co_await connection.start();
 

@@ -38,30 +38,31 @@ void parseSnapshot(benchmark::State &state)
 }
 BENCHMARK(parseSnapshot);
 
-// Text to event as the hub reads a push: the record, the message, then the payload.
-void parseAnsweredRecord(benchmark::State &state)
+// Text to event: the record, the message, then the payload, with `read` for the middle step.
+template <typename Read>
+void readAnsweredRecord(benchmark::State &state, Read read)
 {
     const std::string record = HubSamples::answeredRecord(17);
     const QString name = QStringLiteral("answered");
-    HubProtocol::MessageReader reader;
     for (auto _ : state) {
-        const auto message = reader.read(record);
+        const auto message = read(record);
         auto push = readHostPush(name, std::get<HubProtocol::Invocation>(message).arguments);
         benchmark::DoNotOptimize(push);
     }
 }
+
+// As the hub reads a push.
+void parseAnsweredRecord(benchmark::State &state)
+{
+    HubProtocol::MessageReader reader;
+    readAnsweredRecord(state, [&reader](std::string_view record) { return reader.read(record); });
+}
 BENCHMARK(parseAnsweredRecord);
 
-// The same through the general reader alone, as every push other than "answered" goes.
+// Through the general reader alone, as every push other than "answered" goes.
 void parseAnsweredRecordGenerally(benchmark::State &state)
 {
-    const std::string record = HubSamples::answeredRecord(17);
-    const QString name = QStringLiteral("answered");
-    for (auto _ : state) {
-        const auto message = HubProtocol::parseMessage(record);
-        auto push = readHostPush(name, std::get<HubProtocol::Invocation>(message).arguments);
-        benchmark::DoNotOptimize(push);
-    }
+    readAnsweredRecord(state, HubProtocol::parseMessage);
 }
 BENCHMARK(parseAnsweredRecordGenerally);
 
