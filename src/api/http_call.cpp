@@ -3,6 +3,7 @@
 #include "core/failures.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -41,6 +42,19 @@ std::optional<qint64> declaredLength(const QNetworkReply &reply)
     return ok && length >= 0 ? std::optional(length) : std::nullopt;
 }
 
+// What the debug log names a request by: no query (it may carry a key or token), no user info.
+QString logTarget(const QByteArray &verb, const QUrl &url)
+{
+    return QString::fromLatin1(verb) + QLatin1Char(' ')
+        + url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+[[noreturn]] void fail(const QString &target, const QString &text, NetworkException::CauseKind cause)
+{
+    qCDebug(lcApi).noquote() << "HTTP" << target << "failed:" << text;
+    throw NetworkException(text, cause);
+}
+
 } // namespace
 
 QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request, QByteArray verb, QByteArray body,
@@ -53,9 +67,11 @@ QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request,
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(verb == "GET" && body.isEmpty()
                                                            ? client.get(request)
                                                            : client.sendCustomRequest(request, verb, body));
+    const QString target = logTarget(verb, request.url());
     if (!reply)
-        throw NetworkException(QStringLiteral("The HTTP client could not send the request"),
-                               NetworkException::CauseKind::Client);
+        fail(target, QStringLiteral("The HTTP client could not send the request"), NetworkException::CauseKind::Client);
+    QElapsedTimer took;
+    took.start();
 
     auto tooLarge = std::make_shared<bool>(false);
     QNetworkReply *raw = reply.get();
@@ -83,40 +99,35 @@ QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request,
 
     co_await raw;
 
-    if (*overDeadline) {
-        throw NetworkException(QStringLiteral("TimeoutException: no answer within %1 ms").arg(limits.timeout.count()),
-                               NetworkException::CauseKind::Timeout);
-    }
-    if (*tooLarge) {
-        throw NetworkException(QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes),
-                               NetworkException::CauseKind::Client);
-    }
+    const QString noAnswer = QStringLiteral("TimeoutException: no answer within %1 ms").arg(limits.timeout.count());
+    if (*overDeadline)
+        fail(target, noAnswer, NetworkException::CauseKind::Timeout);
+    if (*tooLarge)
+        fail(target, QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes), NetworkException::CauseKind::Client);
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         const auto error = raw->error();
         const bool timedOut = error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError;
-        if (timedOut) {
-            throw NetworkException(QStringLiteral("TimeoutException: no answer within %1 ms").arg(limits.timeout.count()),
-                                   NetworkException::CauseKind::Timeout);
-        }
-        throw NetworkException(QStringLiteral("ClientException: ") + raw->errorString(),
-                               NetworkException::CauseKind::Client);
+        if (timedOut)
+            fail(target, noAnswer, NetworkException::CauseKind::Timeout);
+        fail(target, QStringLiteral("ClientException: ") + raw->errorString(), NetworkException::CauseKind::Client);
     }
 
     // A status came, but the connection broke on the way: what arrived is not the answer.
     if (cutOff(*raw)) {
-        throw NetworkException(QStringLiteral("ClientException: the answer was cut off: ") + raw->errorString(),
-                               NetworkException::CauseKind::Client);
+        fail(target, QStringLiteral("ClientException: the answer was cut off: ") + raw->errorString(),
+             NetworkException::CauseKind::Client);
     }
     Answer answer;
     answer.status = status.toInt();
     answer.body = raw->readAll();
     if (const auto declared = declaredLength(*raw); declared && answer.body.size() < *declared) {
-        throw NetworkException(QStringLiteral("ClientException: the answer was cut off after %1 of %2 bytes")
-                                   .arg(answer.body.size())
-                                   .arg(*declared),
-                               NetworkException::CauseKind::Client);
+        fail(target,
+             QStringLiteral("ClientException: the answer was cut off after %1 of %2 bytes").arg(answer.body.size()).arg(*declared),
+             NetworkException::CauseKind::Client);
     }
+    qCDebug(lcApi).noquote() << "HTTP" << target << "answered" << answer.status << "in" << took.elapsed() << "ms,"
+                             << answer.body.size() << "bytes";
     if (raw->hasRawHeader("date"))
         answer.date = QString::fromLatin1(raw->rawHeader("date"));
     co_return answer;

@@ -1,34 +1,83 @@
 #include "app/providers.h"
+#include "auth/session_controller.h"
+#include "await_task.h"
+#include "debug_log.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "run_record.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "store/secure_key_value_store.h"
+#include "store/store_keys.h"
 #include "view_actions.h"
 #include "window_driver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <set>
+
 using J = nlohmann::ordered_json;
+
+namespace {
+
+// Every message as the program raised it, before the log masked anything.
+QStringList rawMessages;
+QtMessageHandler consoleHandler = nullptr;
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    rawMessages << message;
+    if (consoleHandler)
+        consoleHandler(type, context, message);
+}
+
+// The files under `folder` whose bytes hold `secret`.
+QStringList filesHolding(const QString &folder, const QByteArray &secret)
+{
+    QStringList holding;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(secret))
+            holding << file.fileName();
+    }
+    return holding;
+}
+
+} // namespace
 
 // Whole runs driven as a teacher drives them, against the simulator: every step through the
 // window, a screenshot of each under the build folder, and the panel's end state checked
-// against the simulator's own record of the run.
+// against the simulator's own record of the run. The whole time the debug log is on, the
+// session is kept in the system's credential store, and tokens live 65 s, so they are
+// refreshed along the way: afterwards no secret is in the log or anywhere in the home folder.
 class TestE2eWholeRun : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir home;
+    std::optional<DebugLog> log;
+    const std::shared_ptr<SecureKeyValueStore> keychain = std::make_shared<SecureKeyValueStore>();
     SimulatorProcess sim;
     ShellWindow shell;
     int shots = 0;
+    std::set<QString> secrets{SimulatorProcess::demoPassword(), SimulatorProcess::defaultAuthKey()};
+
+    void rememberTokens()
+    {
+        if (const std::optional<AuthSession> &session = shell.providers->sessionProvider()->value()) {
+            secrets.insert(session->accessToken());
+            secrets.insert(session->refreshToken());
+        }
+    }
 
     WindowDriver driver() const { return WindowDriver{shell.window.get()}; }
     QQuickItem *find(const QString &key) const { return driver().find(key); }
@@ -88,9 +137,12 @@ private Q_SLOTS:
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Downloads")));
-        QVERIFY2(sim.start({QStringLiteral("--no-students")}), qPrintable(sim.errorText()));
-        const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false});
+        QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--token-lifetime"), QStringLiteral("65")}),
+                 qPrintable(sim.errorText()));
+        const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false},
+                                           keychain);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        connect(shell.providers->sessionProvider(), &SessionController::valueChanged, this, &TestE2eWholeRun::rememberTokens);
         shell.window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(shell.window.get()));
     }
@@ -99,10 +151,14 @@ private Q_SLOTS:
     {
         shell.close();
         sim.stop();
+        log.reset();
+        qInstallMessageHandler(consoleHandler);
     }
 
     void aTeacherRunsTheWholeTest()
     {
+        consoleHandler = qInstallMessageHandler(capture);
+        log.emplace(home.path() + QStringLiteral("/logs"), DebugLogLimits{.maxBytes = 64 * 1024 * 1024, .keptFiles = 3});
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("login.email")), 15000);
         find(QStringLiteral("login.email"))->setProperty("text", QStringLiteral("asha.verma@quillbay.test"));
         find(QStringLiteral("login.password"))->setProperty("text", SimulatorProcess::demoPassword());
@@ -229,6 +285,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("show.playAgain")), 30000);
         screenshot(QStringLiteral("auto-show-end"));
         QCOMPARE(sim.control(QStringLiteral("runs/") + run->sessionId()).at("status").get<std::string>(), "FINISHED");
+    }
+
+    void noSecretLeftBehind()
+    {
+        // Two hosted runs at 65 s a token: signed in once, refreshed along the way.
+        QVERIFY2(secrets.size() >= 5, qPrintable(QString::number(secrets.size())));
+
+        // The session is in the credential store, as the panel holds it now. (One store reads it
+        // back: the keychain library takes jobs from one thread at a time.)
+        const AuthSession current = *shell.providers->sessionProvider()->value();
+        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(keychain->read(StoreKeys::session())).value_or(QString()).contains(current.refreshToken()), 10000);
+        shell.close();
+
+        const QString logFolder = log->filePath().section(QLatin1Char('/'), 0, -2);
+        log.reset();
+        qInstallMessageHandler(consoleHandler);
+        QStringList logged;
+        for (const QFileInfo &file : QDir(logFolder).entryInfoList(QDir::Files)) {
+            QFile content(file.filePath());
+            QVERIFY(content.open(QIODevice::ReadOnly));
+            logged << QString::fromUtf8(content.readAll());
+        }
+        const QString whole = logged.join(QString());
+        for (const char *line : {" debug qb.api: HTTP POST ", " debug qb.hub: Hub: sent Host", " debug qb.hub: Hub: received "})
+            QVERIFY2(whole.contains(QLatin1String(line)), line);
+
+        // Not in the log, nor in any message raised, nor in any file of the home folder
+        // (the report, caches, settings) or the folder the keyring keeps its files in.
+        const QString raw = rawMessages.join(QLatin1Char('\n'));
+        const QString keyringFolder = qEnvironmentVariable("XDG_DATA_HOME");
+        for (const QString &secret : secrets) {
+            const QString shown = secret.left(12);
+            QVERIFY2(!raw.contains(secret), qPrintable(QStringLiteral("raised: ") + shown));
+            const QStringList holding = filesHolding(home.path(), secret.toUtf8())
+                + (keyringFolder.isEmpty() ? QStringList() : filesHolding(keyringFolder, secret.toUtf8()));
+            QVERIFY2(holding.isEmpty(), qPrintable(shown + QStringLiteral(" in ") + holding.join(QLatin1Char(' '))));
+        }
     }
 };
 

@@ -19,15 +19,21 @@ struct ShellWindow {
     std::unique_ptr<QQuickWindow> window;
 
     // Empty when the window is shown, else what went wrong.
-    QString open(const SimulatorProcess &sim, AppSettings settings = {}) { return open(sim.origin(), settings); }
+    // Values are kept in memory unless a `store` is given.
+    QString open(const SimulatorProcess &sim, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {})
+    {
+        return open(sim.origin(), settings, std::move(store));
+    }
 
     // The same against a simulator at `origin` ("http://127.0.0.1:PORT") started elsewhere.
-    QString open(const QString &origin, AppSettings settings = {})
+    QString open(const QString &origin, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {})
     {
+        if (!store)
+            store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin,
                                .authApiKey = SimulatorProcess::defaultAuthKey()};
         providers = std::make_unique<Providers>(
-            config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = settings, .session = {}});
+            config, StartValues{.store = std::move(store), .settings = settings, .session = {}});
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers->attachTo(*engine);

@@ -316,6 +316,7 @@ void HubConnection::sendInvocation(const QString &method, Json arguments, std::o
     invocation.target = method.toStdString();
     invocation.invocationId = std::move(invocationId);
     invocation.arguments = std::move(arguments);
+    qCDebug(lcHub).noquote() << "Hub: sent" << method;
     m_socket->send(HubProtocol::invocationRecord(invocation));
 }
 
@@ -357,6 +358,7 @@ QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
 
 void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
 {
+    qCDebug(lcHub).noquote() << "Hub: received" << QString::fromStdString(invocation.target);
     const auto found = m_handlers.find(handlerKey(std::string_view(invocation.target)));
     if (found == m_handlers.end() || !found->second) {
         qCInfo(lcHub).noquote() << "Hub: no handler for" << QString::fromStdString(invocation.target);
@@ -385,6 +387,8 @@ void HubConnection::onMessage(const HubProtocol::Completion &completion)
     }
     Outcome<Json> outcome = std::move(found->second);
     m_pending.erase(found);
+    qCDebug(lcHub).noquote() << "Hub: completion" << QString::fromStdString(completion.invocationId)
+                             << (completion.error ? "with an error" : "with a result");
     Q_EMIT settling();
     if (completion.error)
         outcome.fail(HubInvocationError(QString::fromStdString(*completion.error)));
