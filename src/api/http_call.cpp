@@ -1,8 +1,8 @@
 #include "http_call.h"
 
 #include "core/failures.h"
+#include "core/signal_or_gone.h"
 
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,12 +16,22 @@ Q_LOGGING_CATEGORY(lcApi, "qb.api", QtInfoMsg)
 namespace Http {
 
 namespace {
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
+// Deletes the reply later when the exchange ends, unless its manager took it down first.
+class ReplyHolder
+{
+public:
+    explicit ReplyHolder(QNetworkReply *reply) : m_reply(reply) {}
+    ReplyHolder(const ReplyHolder &) = delete;
+    ReplyHolder &operator=(const ReplyHolder &) = delete;
+    ~ReplyHolder()
     {
-        if (reply)
-            reply->deleteLater();
+        if (m_reply)
+            m_reply->deleteLater();
     }
+    QNetworkReply *get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 // The transport failed: the network or a proxy, not an HTTP status (Qt reports those as
 // content and server errors).
@@ -64,11 +74,10 @@ QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request,
     // Never follow a redirect with the bearer token to another place.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // A GET goes out as a plain GET, without body headers.
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(verb == "GET" && body.isEmpty()
-                                                           ? client.get(request)
-                                                           : client.sendCustomRequest(request, verb, body));
+    const ReplyHolder reply(verb == "GET" && body.isEmpty() ? client.get(request)
+                                                            : client.sendCustomRequest(request, verb, body));
     const QString target = logTarget(verb, request.url());
-    if (!reply)
+    if (!reply.get())
         fail(target, QStringLiteral("The HTTP client could not send the request"), NetworkException::CauseKind::Client);
     QElapsedTimer took;
     took.start();
@@ -97,7 +106,9 @@ QCoro::Task<Answer> send(QNetworkAccessManager &client, QNetworkRequest request,
         });
     }
 
-    co_await raw;
+    // The manager going (the program closing) takes its replies down unfinished.
+    if (!raw->isFinished() && !co_await signalOrGone(raw, &QNetworkReply::finished))
+        fail(target, QStringLiteral("ClientException: the request was dropped"), NetworkException::CauseKind::Client);
 
     const QString noAnswer = QStringLiteral("TimeoutException: no answer within %1 ms").arg(limits.timeout.count());
     if (*overDeadline)

@@ -1,8 +1,7 @@
 #include "data_entry.h"
 
 #include "core/failures.h"
-
-#include <QCoroSignal>
+#include "core/signal_or_gone.h"
 
 DataEntry::DataEntry(Loader loader, QObject *parent)
     : QObject(parent)
@@ -168,7 +167,7 @@ QCoro::Task<QVariant> DataEntry::get()
             start();
         if (!m_running)
             break;
-        co_await qCoro(this, &DataEntry::settled);
+        co_await signalOrGone(this, &DataEntry::settled);
     }
     if (m_failure)
         std::rethrow_exception(m_failure);

@@ -13,6 +13,7 @@
 #include "store/settings_controller.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlEngine>
 
 namespace {
@@ -54,6 +55,12 @@ Providers::~Providers()
     delete m_pastSessions;
     delete m_companies;
     delete m_session;
+    // Requests still on their way are called off now, while the services their waiters
+    // return to still exist; each waiter ends with a failure nobody sees.
+    if (m_http) {
+        for (QNetworkReply *reply : m_http->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
     m_liveTestApi.reset();
     m_graphql.reset();
     m_authApi.reset();
