@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "core/failures.h"
+#include "api/live_test_api.h"
 #include "api/live_test_models.h"
 #include "app/data_entry.h"
 #include "app/providers.h"
@@ -7,6 +8,7 @@
 #include "memory_key_value_store.h"
 #include "store/store_keys.h"
 #include "stub_http_server.h"
+#include "task_result.h"
 #include "test_tokens.h"
 
 #include <QCoroTimer>
@@ -260,6 +262,27 @@ private Q_SLOTS:
         QVERIFY(router->signedIn());
         providers.sessionProvider()->signOut();
         QVERIFY(!router->signedIn());
+    }
+
+    // The program closing mid-request: every waiter ends, with a failure, while the services
+    // it returns to still exist; none is left suspended for ever.
+    void waitersEndWhenTheContainerGoes()
+    {
+        StubHttpServer server;
+        server.setDefault(Answer::neverAnswer());
+        const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
+        auto providers = std::make_unique<Providers>(
+            config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                .settings = {},
+                                .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        const auto listed = watch(providers->liveTestsProvider()->get());
+        const auto asked = watch(providers->liveTestApiProvider().sessions(5));
+        QVERIFY(server.waitForRequests(2));
+        QVERIFY(!listed->done && !asked->done);
+
+        providers.reset();
+        QVERIFY(listed->done && listed->error);
+        QVERIFY2(asked->failedWith<NetworkException>(), qPrintable(asked->errorText()));
     }
 
     void containerHandsOutOneOfEach()
