@@ -55,8 +55,12 @@ std::optional<QString> nonBlankTrimmed(const Json::Value &value)
 
 AuthSession AuthSession::fromSupabase(const Json::Value &object)
 {
-    return fromTokens(asString(field(object, "access_token")), asString(field(object, "refresh_token")),
-                      secondsToUs(field(object, "expires_at")));
+    // A server clock ahead of ours would make an absolute expiry look later than it is, and
+    // the token be sent after the server has stopped taking it.
+    std::optional<std::int64_t> expiresAtUs = secondsToUs(field(object, "expires_at"));
+    if (const std::optional<std::int64_t> lifetimeUs = secondsToUs(field(object, "expires_in")); lifetimeUs && *lifetimeUs > 0)
+        expiresAtUs = epochUsNow() + *lifetimeUs;
+    return fromTokens(asString(field(object, "access_token")), asString(field(object, "refresh_token")), expiresAtUs);
 }
 
 AuthSession AuthSession::fromTokens(QString accessToken, QString refreshToken, std::optional<std::int64_t> expiresAtUs)

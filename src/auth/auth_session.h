@@ -28,8 +28,10 @@ class QB_APP_EXPORT AuthSession
 public:
     AuthSession() = default;
 
-    // From a successful token answer: "access_token", "refresh_token", and "expires_at" in
-    // epoch seconds when it is a number (else as fromTokens).
+    // From a successful token answer: "access_token", "refresh_token", and the expiry on this
+    // machine's clock: now plus "expires_in" seconds when that is a positive number, else
+    // "expires_at" in epoch seconds when it is a number (else as fromTokens). "expires_at" is
+    // on the server's clock, which may be minutes away from ours.
     static AuthSession fromSupabase(const Json::Value &object);
     // Claims decoded from the access token; the expiry is the given one, else the "exp"
     // claim when it is a number, else an hour from now. `expiresAtUs` is epoch microseconds.

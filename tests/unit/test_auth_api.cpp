@@ -14,6 +14,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <cstdlib>
+
 using J = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 using Answer = StubHttpServer::Answer;
@@ -176,7 +178,8 @@ private Q_SLOTS:
         SupabaseAuthApi api(configFor(server), m_http);
         const AuthSession session = awaitTask(api.signIn(u"  ann@school.test \n"_qs, u" secret-password "_qs));
         QCOMPARE(session.companyId(), std::optional<QString>(u"c1"_qs));
-        QCOMPARE(session.expiresAtUs(), 1900000000LL * 1'000'000);
+        // "expires_in" (3600) counts, not the server's "expires_at".
+        QVERIFY(std::abs(session.expiresAtUs() - (epochUsNow() + 3600LL * 1'000'000)) < 10'000'000);
         const auto &request = server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/auth/v1/token?grant_type=password"));

@@ -198,6 +198,19 @@ private Q_SLOTS:
         QCOMPARE(fallback.expiresAtUs(), 1800000000LL * 1'000'000);
     }
 
+    // A server clock five minutes ahead: "expires_at" says 62 s are left by the server's
+    // clock, which by ours is 362 s. The lifetime counts from now, on our clock.
+    void expiryCountsFromNowOnThisClock()
+    {
+        const qint64 serverNow = QDateTime::currentSecsSinceEpoch() + 300;
+        const auto session = AuthSession::fromSupabase(J{{"access_token", TestTokens::jwt({{"exp", serverNow + 62}}).toStdString()},
+                                                         {"refresh_token", "r"},
+                                                         {"expires_in", 62},
+                                                         {"expires_at", serverNow + 62}});
+        QVERIFY(!session.expiresWithin(std::chrono::seconds(61)));
+        QVERIFY(session.expiresWithin(std::chrono::seconds(63)));
+    }
+
     void expiresWithin_data()
     {
         QTest::addColumn<int>("secondsLeft");
