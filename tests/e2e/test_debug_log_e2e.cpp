@@ -7,6 +7,7 @@
 #include "live/run_controllers.h"
 #include "live/run_handle.h"
 #include "memory_key_value_store.h"
+#include "raw_messages.h"
 #include "simulator_process.h"
 
 #include <QFile>
@@ -21,16 +22,6 @@ using JsonValue = nlohmann::ordered_json;
 namespace {
 
 const QString asha = QStringLiteral("asha.verma@quillbay.test");
-
-// Every message as the program raised it, before the log masked anything.
-QStringList rawMessages;
-QtMessageHandler consoleHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    rawMessages << message;
-    if (consoleHandler)
-        consoleHandler(type, context, message);
-}
 
 } // namespace
 
@@ -53,7 +44,7 @@ private Q_SLOTS:
         std::set<QString> secrets{SimulatorProcess::demoPassword(), SimulatorProcess::defaultAuthKey()};
         QString logFile;
 
-        consoleHandler = qInstallMessageHandler(capture);
+        const RawMessages raised;
         {
             const DebugLog log(folder.path());
             logFile = log.filePath();
@@ -98,14 +89,13 @@ private Q_SLOTS:
             }
             QVERIFY(!session->signedIn());
         }
-        qInstallMessageHandler(consoleHandler);
 
         QFile file(logFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString logged = QString::fromUtf8(file.readAll());
         QVERIFY2(logged.contains(QLatin1String(" debug qb.auth: Auth: token request (password) refused")), qPrintable(logged));
         QVERIFY2(logged.contains(QLatin1String("refresh_token")), "the refused refresh is in the log");
-        const QString raw = rawMessages.join(QLatin1Char('\n'));
+        const QString raw = raised.joined();
         QVERIFY(secrets.size() > 5);
         for (const QString &secret : secrets) {
             QVERIFY2(!logged.contains(secret), qPrintable(QStringLiteral("in the log: ") + secret.left(12)));

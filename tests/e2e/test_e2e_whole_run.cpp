@@ -5,6 +5,7 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
+#include "raw_messages.h"
 #include "run_record.h"
 #include "shell_window.h"
 #include "simulator_process.h"
@@ -28,16 +29,6 @@
 using J = nlohmann::ordered_json;
 
 namespace {
-
-// Every message as the program raised it, before the log masked anything.
-QStringList rawMessages;
-QtMessageHandler consoleHandler = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    rawMessages << message;
-    if (consoleHandler)
-        consoleHandler(type, context, message);
-}
 
 // The files under `folder` whose bytes hold `secret`.
 QStringList filesHolding(const QString &folder, const QByteArray &secret)
@@ -64,6 +55,7 @@ class TestE2eWholeRun : public QObject
     Q_OBJECT
 
     QTemporaryDir home;
+    std::optional<RawMessages> raised;
     std::optional<DebugLog> log;
     const std::shared_ptr<SecureKeyValueStore> keychain = std::make_shared<SecureKeyValueStore>();
     SimulatorProcess sim;
@@ -152,12 +144,12 @@ private Q_SLOTS:
         shell.close();
         sim.stop();
         log.reset();
-        qInstallMessageHandler(consoleHandler);
+        raised.reset();
     }
 
     void aTeacherRunsTheWholeTest()
     {
-        consoleHandler = qInstallMessageHandler(capture);
+        raised.emplace();
         log.emplace(home.path() + QStringLiteral("/logs"), DebugLogLimits{.maxBytes = 64 * 1024 * 1024, .keptFiles = 3});
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("login.email")), 15000);
         find(QStringLiteral("login.email"))->setProperty("text", QStringLiteral("asha.verma@quillbay.test"));
@@ -300,7 +292,7 @@ private Q_SLOTS:
 
         const QString logFolder = log->filePath().section(QLatin1Char('/'), 0, -2);
         log.reset();
-        qInstallMessageHandler(consoleHandler);
+        raised.reset();
         QStringList logged;
         for (const QFileInfo &file : QDir(logFolder).entryInfoList(QDir::Files)) {
             QFile content(file.filePath());
@@ -313,7 +305,7 @@ private Q_SLOTS:
 
         // Not in the log, nor in any message raised, nor in any file of the home folder
         // (the report, caches, settings) or the folder the keyring keeps its files in.
-        const QString raw = rawMessages.join(QLatin1Char('\n'));
+        const QString raw = RawMessages::joined();
         const QString keyringFolder = qEnvironmentVariable("XDG_DATA_HOME");
         for (const QString &secret : secrets) {
             const QString shown = secret.left(12);
