@@ -15,9 +15,17 @@ template<typename T, typename Signal>
 class SignalOrGone
 {
 public:
-    SignalOrGone(T *object, Signal signal) : m_object(object), m_signal(signal) {}
+    SignalOrGone(T *object, Signal signal)
+        : m_object(object)
+        , m_signal(signal)
+    {
+    }
     // Moved only before it is awaited, when it holds no connection yet.
-    SignalOrGone(SignalOrGone &&other) noexcept : m_object(other.m_object), m_signal(other.m_signal) {}
+    SignalOrGone(SignalOrGone &&other) noexcept
+        : m_object(other.m_object)
+        , m_signal(other.m_signal)
+    {
+    }
     SignalOrGone &operator=(SignalOrGone &&) = delete;
     ~SignalOrGone() { disconnect(); }
 

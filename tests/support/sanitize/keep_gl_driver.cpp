@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 namespace {
-[[maybe_unused]] const bool glDriverKept = [] {
-    return dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE) != nullptr;
-}();
+[[maybe_unused]] const bool glDriverKept
+    = [] { return dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE) != nullptr; }();
 } // namespace
