@@ -21,13 +21,8 @@ int main(int argc, char **argv)
     const int students = argument(argc, argv, 1, 1000);
     const int perSecond = std::max(1, argument(argc, argv, 2, 200));
 
-    QStringList waiting;
-    for (int i = 1; i <= students; ++i)
-        waiting << QStringLiteral("Student %1").arg(i);
-    HostSnapshot snapshot;
-    snapshot.status = SessionStatus::Lobby;
-    snapshot.lobby = LobbyInfo{.invited = students, .joined = 0, .joinedNames = {}, .notJoinedNames = waiting};
-    Bench bench(snapshot);
+    QStringList waiting = studentNames(students);
+    Bench bench(lobbySnapshot({}, waiting));
 
     const double emptyP95 = bench.emptyStageP95(std::max(2000, students * 1000 / perSecond));
     if (!bench.openRun(students))

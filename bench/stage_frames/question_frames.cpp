@@ -66,13 +66,8 @@ int main(int argc, char **argv)
     const int students = std::max(1, argument(argc, argv, 1, 1000));
     const int idleSeconds = std::max(1, argument(argc, argv, 2, 5));
 
-    QStringList names;
-    for (int i = 1; i <= students; ++i)
-        names << QStringLiteral("Student %1").arg(i);
-    HostSnapshot snapshot;
-    snapshot.status = SessionStatus::Lobby;
-    snapshot.lobby = LobbyInfo{.invited = students, .joined = students, .joinedNames = names, .notJoinedNames = {}};
-    Bench bench(snapshot);
+    const QStringList names = studentNames(students);
+    Bench bench(lobbySnapshot(names, {}));
 
     const double emptyP95 = bench.emptyStageP95(3000);
     if (!bench.openRun(students))

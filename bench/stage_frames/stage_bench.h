@@ -27,6 +27,25 @@ inline int argument(int argc, char **argv, int at, int fallback)
     return argc > at ? QString::fromLocal8Bit(argv[at]).toInt() : fallback;
 }
 
+// "Student 1" … "Student <count>".
+inline QStringList studentNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("Student %1").arg(i);
+    return names;
+}
+
+// A run in its lobby with these names joined and waiting.
+inline HostSnapshot lobbySnapshot(QStringList joined, QStringList waiting)
+{
+    HostSnapshot snapshot;
+    snapshot.status = SessionStatus::Lobby;
+    const int invited = int(joined.size() + waiting.size());
+    snapshot.lobby = LobbyInfo{.invited = invited, .joined = int(joined.size()), .joinedNames = std::move(joined), .notJoinedNames = std::move(waiting)};
+    return snapshot;
+}
+
 class Bench
 {
 public:
