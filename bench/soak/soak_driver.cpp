@@ -9,10 +9,11 @@
 // behind. Prints one table row per run as it ends; exits non-zero when a run did not hold.
 // The same seed draws the same faults at the same moments; `first` replays from that run on.
 // QB_SOAK_TRACE=1 writes every change of the panel's state to standard error.
-#include "app/providers.h"
 #include "api/live_test_api.h"
+#include "app/providers.h"
 #include "app/routes.h"
 #include "await_task.h"
+#include "clumsy_hands.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
@@ -50,8 +51,9 @@ struct Outcome {
 
     bool held() const
     {
-        return phase == QStringLiteral("Finished") && differ.isEmpty() && longestBusyMs <= commandTimeoutMs && report
-            && connectionsLeft == 0;
+        return phase
+            == QStringLiteral("Finished") && differ.isEmpty() && longestBusyMs <= commandTimeoutMs && report
+                              && connectionsLeft == 0;
     }
 };
 
@@ -165,7 +167,7 @@ public:
     {
     }
 
-    Outcome play(const RunPlan &plan)
+    Outcome play(const RunPlan &plan, const std::vector<Slip> &slips)
     {
         Outcome outcome;
         QElapsedTimer clock;
@@ -184,9 +186,9 @@ public:
             return outcome;
         }
         Providers &app = *m_shell.providers;
-        app.routerProvider()->push(Routes::run(id), QVariant::fromValue(RunArgs{id, QString::fromStdString(session.value("title", "")),
-                                                                                 session.value("questionCount", 0),
-                                                                                 session.value("invited", 0)}));
+        app.routerProvider()->push(Routes::run(id),
+                                   QVariant::fromValue(RunArgs{id, QString::fromStdString(session.value("title", "")),
+                                                               session.value("questionCount", 0), session.value("invited", 0)}));
         waitUntil([&] { return app.runProvider()->find(id) != nullptr; }, 10'000);
         RunController *run = app.runProvider()->find(id);
         if (!run) {
@@ -194,25 +196,29 @@ public:
             return outcome;
         }
         const BusyWatch busy(*run);
-        QObject::connect(run, &RunController::toast, run, [&outcome](const QString &, bool isError) { outcome.errors += isError; });
+        QObject::connect(run, &RunController::toast, run,
+                         [&outcome](const QString &, bool isError) { outcome.errors += isError; });
         if (qEnvironmentVariableIsSet("QB_SOAK_TRACE")) {
             QObject::connect(run, &RunController::stateChanged, run, [run, clock] {
-                qInfo("%7.3f s: %s q%d%s%s", clock.elapsed() / 1000.0, qPrintable(phaseName(run->phase())), run->question().index + 1,
-                      run->online() ? "" : " offline", run->busy() ? " busy" : "");
+                qInfo("%7.3f s: %s q%d%s%s", clock.elapsed() / 1000.0, qPrintable(phaseName(run->phase())),
+                      run->question().index + 1, run->online() ? "" : " offline", run->busy() ? " busy" : "");
             });
         }
         m_sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"count", plan.students}});
 
         Teacher teacher(*run);
+        ClumsyHands hands(*m_shell.window, *run, slips);
         QElapsedTimer sinceFirstQuestion;
         size_t next = 0;
         while (clock.elapsed() < runLimitMs && run->phase() != RunPhase::Finished && run->phase() != RunPhase::Cancelled) {
             if (!sinceFirstQuestion.isValid() && run->phase() >= RunPhase::Question)
                 sinceFirstQuestion.start();
-            while (sinceFirstQuestion.isValid() && next < plan.faults.size() && sinceFirstQuestion.elapsed() >= plan.faults[next].atMs)
+            while (sinceFirstQuestion.isValid() && next < plan.faults.size()
+                   && sinceFirstQuestion.elapsed() >= plan.faults[next].atMs)
                 pullOnPanel(plan.faults[next++], *run);
             if (!plan.autoMode)
                 teacher.act();
+            hands.tick(sinceFirstQuestion.isValid() ? sinceFirstQuestion.elapsed() : -1);
             QTest::qWait(50);
         }
         // Faults planned after the end still go: a finished run must stay finished.
@@ -221,19 +227,23 @@ public:
         heal(m_sim);
 
         // The hub's word wins: give the panel time to hear it after the last fault.
-        const auto differences = [&] { return RunRecord::differences(run->state(), m_sim.control(QStringLiteral("runs/") + id)); };
+        const auto differences
+            = [&] { return RunRecord::differences(run->state(), m_sim.control(QStringLiteral("runs/") + id)); };
         waitUntil([&] { return !run->busy() && run->online() && differences().isEmpty(); }, 40'000);
         outcome.differ = differences();
         outcome.phase = phaseName(run->phase());
         if (!outcome.differ.isEmpty()) {
             // Where each side stood, to start looking from.
-            const RunState hub = RunState::initial({}).fromSnapshot(RunRecord::snapshotOf(m_sim.control(QStringLiteral("runs/") + id)));
+            const RunState hub
+                = RunState::initial({}).fromSnapshot(RunRecord::snapshotOf(m_sim.control(QStringLiteral("runs/") + id)));
             outcome.differ.append(QStringLiteral("(hub %1 q%2, panel q%3%4%5)")
-                                      .arg(phaseName(hub.phase))
-                                      .arg(hub.questionValue().index + 1)
-                                      .arg(run->question().index + 1)
-                                      .arg(run->online() ? QString() : QStringLiteral(" offline"))
-                                      .arg(run->busy() ? QStringLiteral(" busy") : QString()));
+                                                     .arg(phaseName(hub.phase))
+                                                     .arg(hub.questionValue().index + 1)
+                                                     .arg(run->question().index + 1)
+                                                     .arg(run->online()
+                                                              ? QString()
+                                                              : QStringLiteral(" offline"))
+                                                                  .arg(run->busy() ? QStringLiteral(" busy") : QString()));
         }
         outcome.longestBusyMs = busy.longestMs();
 
@@ -295,7 +305,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    const quint64 seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : quint64(QDateTime::currentMSecsSinceEpoch() % 1'000'000);
+    const quint64 seed
+        = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : quint64(QDateTime::currentMSecsSinceEpoch() % 1'000'000);
     const int first = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
 
     // Questions at a tenth of their time; students answer by themselves.
@@ -310,23 +321,38 @@ int main(int argc, char **argv)
         print("window did not open: %s\n", qPrintable(failure));
         return 2;
     }
-    awaitTask(shell.providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
+    awaitTask(
+        shell.providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
 
     print("soak: %d runs, seed %llu (replay: bench/soak/run %d %llu)\n\n", runs, seed, runs, seed);
-    print("| run | test | mode | faults | end | record | longest busy | report | conns left | errors | s | held |\n");
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    print("| run | test | mode | faults | slips | end | record | longest busy | report | conns left | errors | s | held |\n");
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     Soak soak(sim, shell);
     int held = 0;
     for (int i = first - 1; i < first - 1 + runs; ++i) {
         std::mt19937 random(std::uint32_t(seed * 1'000'003u + quint64(i)));
-        const RunPlan plan = RunPlan::draw(random);
-        const Outcome outcome = soak.play(plan);
+        RunPlan plan = RunPlan::draw(random);
+        const std::vector<Slip> slips = drawSlips(random, plan.autoMode);
+        // A slip made while the hub is away comes with a way for it to go away.
+        for (const Slip &slip : slips) {
+            if (slip.kind == SlipKind::PressWhileAway || slip.kind == SlipKind::CloseWhileAway)
+                plan.faults.push_back({FaultKind::HubDroppedRefused, slip.atMs, false});
+        }
+        std::stable_sort(plan.faults.begin(), plan.faults.end(), [](const Fault &a, const Fault &b) { return a.atMs < b.atMs; });
+        QStringList slipNames;
+        for (const Slip &slip : slips)
+            slipNames << QStringLiteral("%1@%2s").arg(nameOf(slip)).arg(slip.atMs / 1000.0, 0, 'f', 1);
+        const Outcome outcome = soak.play(plan, slips);
         held += outcome.held();
-        print("| %d | %s | %s | %s | %s | %s | %.1f s | %s | %d | %d | %.0f | %s |\n", i + 1, qPrintable(plan.testId),
-              plan.autoMode ? "auto" : "teacher", qPrintable(plan.faultList()), qPrintable(outcome.phase),
-              outcome.differ.isEmpty() ? "same" : qPrintable(QStringLiteral("differs: ") + outcome.differ.join(QLatin1Char(' '))),
-              outcome.longestBusyMs / 1000.0, outcome.report ? "whole" : "FAILED", outcome.connectionsLeft, outcome.errors,
-              outcome.ms / 1000.0, outcome.held() ? "yes" : "**NO**");
+        print("| %d | %s | %s | %s | %s | %s | %s | %.1f s | %s | %d | %d | %.0f | %s |\n", i + 1, qPrintable(plan.testId),
+              plan.autoMode ? "auto" : "teacher", qPrintable(plan.faultList()),
+              qPrintable(slipNames.join(QStringLiteral(", "))), qPrintable(outcome.phase),
+                         outcome.differ.isEmpty()
+                             ? "same"
+                             : qPrintable(QStringLiteral("differs: ") + outcome.differ.join(QLatin1Char(' '))),
+                                          outcome.longestBusyMs / 1000.0, outcome.report ? "whole" : "FAILED",
+                                          outcome.connectionsLeft, outcome.errors, outcome.ms / 1000.0,
+                                          outcome.held() ? "yes" : "**NO**");
     }
     print("\nheld %d of %d (seed %llu)\n", held, runs, seed);
     shell.close();

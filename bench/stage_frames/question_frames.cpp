@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     answers.setInterval(10);
     QObject::connect(&answers, &QTimer::timeout, [&] {
         for (int i = 0; i < std::max(1, students / 100) && answered < students; ++i)
-            bench.push(AnsweredEvent{AnsweredCount{++answered, students}});
+            bench.push(AnsweredEvent{AnsweredCount{++answered, students, {}}});
         if (answered >= students)
             answers.stop();
     });

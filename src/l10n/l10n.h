@@ -123,6 +123,9 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
     Q_PROPERTY(QString cancelText READ cancelText CONSTANT)
     Q_PROPERTY(QString testCancelled READ testCancelled CONSTANT)
+    Q_PROPERTY(QString leaveTitle READ leaveTitle CONSTANT)
+    Q_PROPERTY(QString leaveText READ leaveText CONSTANT)
+    Q_PROPERTY(QString leaveRun READ leaveRun CONSTANT)
     Q_PROPERTY(QString runCancelledText READ runCancelledText CONSTANT)
     Q_PROPERTY(QString backToLiveTests READ backToLiveTests CONSTANT)
     Q_PROPERTY(QString turnSoundsOn READ turnSoundsOn CONSTANT)
@@ -284,6 +287,13 @@ public:
     QString cancelTitle() const { return QStringLiteral("Cancel this test?"); }
     QString cancelText() const { return QStringLiteral("The test ends for every student and no result is saved."); }
     QString testCancelled() const { return QStringLiteral("Test cancelled"); }
+    QString leaveTitle() const { return QStringLiteral("Leave this test?"); }
+    QString leaveText() const
+    {
+        return QStringLiteral("The panel cannot reach the live test server, so the test cannot be cancelled now. It stays "
+                              "open for the students; open it again from Past results to take it up.");
+    }
+    QString leaveRun() const { return QStringLiteral("Leave"); }
     QString runCancelledText() const { return QStringLiteral("This run was cancelled. No result was saved."); }
     QString backToLiveTests() const { return QStringLiteral("Back to live tests"); }
     QString turnSoundsOn() const { return QStringLiteral("Turn sounds on"); }

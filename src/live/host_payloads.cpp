@@ -116,7 +116,8 @@ LiveQuestion LiveQuestion::fromJson(const Json::Value &j)
     q.text = asString(field(j, "text"));
     q.type = QuestionType::parse(field(j, "type"));
     q.options = readEach<LiveOption>(field(j, "options"));
-    const std::int64_t fallbackDeadline = serverStartTs >= 1 && q.timeLimitMs >= 1 ? saturatedSum(serverStartTs, q.timeLimitMs) : 0;
+    const std::int64_t fallbackDeadline
+        = serverStartTs >= 1 && q.timeLimitMs >= 1 ? saturatedSum(serverStartTs, q.timeLimitMs) : 0;
     q.deadlineTs = asInt(field(j, "deadlineTs"), fallbackDeadline);
     q.mediaKind = textOrNone(field(j, "mediaKind"));
     q.mediaUrl = textOrNone(orElse(field(j, "mediaUrl"), field(j, "imageUrl")));
@@ -146,7 +147,8 @@ qint64 LiveQuestion::remainingMs(qint64 nowMs) const
 
 AnsweredCount AnsweredCount::fromJson(const Json::Value &j)
 {
-    return AnsweredCount{.count = asInt32(field(j, "count")), .of = asInt32(field(j, "of"))};
+    return AnsweredCount{
+        .count = asInt32(field(j, "count")), .of = asInt32(field(j, "of")), .questionId = asString(field(j, "questionId"))};
 }
 
 StudentAnswer StudentAnswer::fromJson(const Json::Value &j)
@@ -233,21 +235,20 @@ const QList<HostEventReader> &hostEventReaders()
 {
     static const QList<HostEventReader> table = {
         {QStringLiteral("lobby"), [](const Value &object) -> HostEvent { return LobbyEvent{LobbyInfo::fromJson(object)}; }},
-        {QStringLiteral("question"),
-         [](const Value &object) -> HostEvent { return QuestionEvent{LiveQuestion::fromJson(object)}; }},
-        {answeredEventName(),
-         [](const Value &object) -> HostEvent { return AnsweredEvent{AnsweredCount::fromJson(object)}; }},
-        {QStringLiteral("locked"),
-         [](const Value &object) -> HostEvent { return LockedEvent{asString(field(object, "questionId"))}; }},
-        {QStringLiteral("revealed"),
-         [](const Value &object) -> HostEvent { return RevealedEvent{RevealInfo::fromJson(object)}; }},
-        {QStringLiteral("finished"),
-         [](const Value &object) -> HostEvent { return FinishedEvent{FinishedInfo::fromJson(object)}; }},
-        {QStringLiteral("cancelled"), [](const Value &) -> HostEvent { return CancelledEvent{}; }},
-        // The American spelling, which some hub builds send.
-        {QStringLiteral("canceled"), [](const Value &) -> HostEvent { return CancelledEvent{}; }},
-        {QStringLiteral("auto"), [](const Value &object) -> HostEvent { return AutoEvent{AutoInfo::fromJson(object)}; }},
-    };
+         {QStringLiteral("question"),
+                         [](const Value &object) -> HostEvent { return QuestionEvent{LiveQuestion::fromJson(object)}; }},
+          {answeredEventName(), [](const Value &object) -> HostEvent { return AnsweredEvent{AnsweredCount::fromJson(object)}; }},
+          {QStringLiteral("locked"),
+                          [](const Value &object) -> HostEvent { return LockedEvent{asString(field(object, "questionId"))}; }},
+           {QStringLiteral("revealed"),
+                           [](const Value &object) -> HostEvent { return RevealedEvent{RevealInfo::fromJson(object)}; }},
+            {QStringLiteral("finished"),
+                            [](const Value &object) -> HostEvent { return FinishedEvent{FinishedInfo::fromJson(object)}; }},
+             {QStringLiteral("cancelled"), [](const Value &) -> HostEvent { return CancelledEvent{}; }},
+              // The American spelling, which some hub builds send.
+              {QStringLiteral("canceled"), [](const Value &) -> HostEvent { return CancelledEvent{}; }},
+               {QStringLiteral("auto"), [](const Value &object) -> HostEvent { return AutoEvent{AutoInfo::fromJson(object)}; }},
+              };
     return table;
 }
 
@@ -261,8 +262,8 @@ std::optional<HostEvent> parseHostEvent(const QString &name, const Json::Value &
     try {
         return reader->read(payload.is_object() ? payload : emptyObject);
     } catch (const std::exception &error) {
-        qCWarning(lcHubPayloads).noquote() << QStringLiteral("Live test hub: ") + name + QStringLiteral(" unreadable: ")
-                + QString::fromUtf8(error.what());
+        qCWarning(lcHubPayloads).noquote() << QStringLiteral("Live test hub: ") + name
+                                                             + QStringLiteral(" unreadable: ") + QString::fromUtf8(error.what());
         return std::nullopt;
     }
 }

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <cstdint>
 #include <optional>
@@ -118,6 +118,8 @@ class QB_APP_EXPORT AnsweredCount
 public:
     int count = 0;
     int of = 0;
+    // The question counted; empty when the hub names none.
+    QString questionId;
 
     static AnsweredCount fromJson(const Json::Value &object);
     friend bool operator==(const AnsweredCount &, const AnsweredCount &) = default;

@@ -7,11 +7,12 @@
 
 namespace {
 
-enum AnsweredField { CountField, OfField, ServerNowField };
-constexpr std::array<std::string_view, 3> answeredFieldNames{"count", "of", "serverNow"};
+enum AnsweredField { CountField, OfField, ServerNowField, QuestionIdField };
+constexpr std::array<std::string_view, 4> answeredFieldNames{"count", "of", "serverNow", "questionId"};
+constexpr std::size_t answeredCounts = QuestionIdField;
 
-// None unless the payload is an object whose counts and time are plain integers, each given
-// once: the general reader has the rules for every other shape.
+// None unless the payload is an object whose counts and time are plain integers and whose
+// question id is text, each given once: the general reader has the rules for every other shape.
 std::optional<HostPush> readAnsweredFast(const simdjson::dom::array &arguments)
 {
     simdjson::dom::object payload;
@@ -21,17 +22,22 @@ std::optional<HostPush> readAnsweredFast(const simdjson::dom::array &arguments)
     const auto fields = HubProtocol::uniqueFields(payload, answeredFieldNames);
     if (!fields)
         return std::nullopt;
-    // A missing value reads as 0, as it does for the general reader.
-    std::array<std::int64_t, answeredFieldNames.size()> values{};
+    // A missing value reads as 0 or "", as it does for the general reader.
+    std::array<std::int64_t, answeredCounts> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto &value = (*fields)[i];
         if (value && value->type() != simdjson::dom::element_type::INT64)
             return std::nullopt;
         values[i] = value ? value->get_int64().value_unsafe() : 0;
     }
+    std::string_view questionId;
+    if (const auto &value = (*fields)[QuestionIdField]; value && value->get_string().get(questionId))
+        return std::nullopt;
     const auto count = [&](AnsweredField which) { return Json::asInt32(Json::Value(values[which])); };
     return HostPush{
-        .event = AnsweredEvent{AnsweredCount{.count = count(CountField), .of = count(OfField)}},
+        .event = AnsweredEvent{AnsweredCount{.count = count(CountField),
+                                             .of = count(OfField),
+                                             .questionId = QString::fromUtf8(questionId.data(), qsizetype(questionId.size()))}},
         .serverNow = values[ServerNowField],
     };
 }

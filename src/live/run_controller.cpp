@@ -33,6 +33,11 @@ bool isLastQuestion(const RunState &state)
     return state.question && state.total >= 1 && state.question->index + 1 >= state.total;
 }
 
+bool canActIn(const RunState &state)
+{
+    return isLive(state) && state.phase != RunPhase::Connecting && state.online && !state.busy;
+}
+
 std::optional<RevealInfo> shownReveal(const RunState &state)
 {
     return state.phase == RunPhase::Revealed ? state.reveal : std::nullopt;
@@ -63,6 +68,11 @@ RunController::~RunController()
 bool RunController::live() const
 {
     return isLive(m_state);
+}
+
+bool RunController::canAct() const
+{
+    return canActIn(m_state);
 }
 
 bool RunController::lastQuestion() const
@@ -135,6 +145,8 @@ void RunController::notifyParts(const RunState &previous)
         Q_EMIT onlineChanged();
     if (next.busy != previous.busy)
         Q_EMIT busyChanged();
+    if (canActIn(next) != canActIn(previous))
+        Q_EMIT canActChanged();
     if (next.error != previous.error)
         Q_EMIT errorChanged();
 }
@@ -162,50 +174,109 @@ void RunController::rejoinLater()
 
 void RunController::connect()
 {
+    if (m_joining) {
+        m_joinAgain = true;
+        return;
+    }
     connectToRun();
+}
+
+void RunController::retry()
+{
+    if (!m_joining)
+        connectToRun();
+}
+
+void RunController::setJoining(bool joining)
+{
+    if (joining == m_joining)
+        return;
+    m_joining = joining;
+    Q_EMIT joiningChanged();
 }
 
 QCoro::Task<> RunController::connectToRun()
 {
+    setJoining(true);
+    // A retry from the join's error pane shows the join under way, not the old error.
+    if (m_state.phase == RunPhase::Connecting && m_state.error)
+        publish(m_state.copyWith({.clearError = true}));
+
     const QPointer<RunController> alive(this);
     const std::shared_ptr<LiveTestHostHub> hub = m_hub;
     const QString sessionId = m_args.sessionId;
     const quint64 moves = m_moves;
     try {
         const HostSnapshot snapshot = co_await hub->host(sessionId);
-        if (alive) {
-            m_rejoin.stop();
-            publish(m_state.fromSnapshot(snapshot));
-            // The run moved while the snapshot was on its way (a reveal pressed at once after
-            // a reconnect, its event ahead of the snapshot): the snapshot may be the older, so
-            // ask again rather than stay behind the hub.
-            if (alive && m_moves != moves)
-                connect();
-        }
+        if (alive)
+            joined(snapshot, moves);
     } catch (const std::exception &failure) {
-        if (alive) {
-            publish(m_state.copyWith({.online = false, .error = messageOf(failure)}));
-            rejoinLater();
-        }
+        if (alive)
+            joinFailed(failure);
     }
+}
+
+void RunController::joined(const HostSnapshot &snapshot, quint64 movesBefore)
+{
+    m_rejoin.stop();
+    m_outageToasted = false;
+    // The run moved while the snapshot was on its way (its event ahead of the answer): the
+    // snapshot may be the older, so ask again rather than stay behind the hub.
+    const bool again = std::exchange(m_joinAgain, false) || m_moves != movesBefore;
+    setJoining(false);
+    const QPointer<RunController> alive(this);
+    publish(m_state.fromSnapshot(snapshot));
+    if (alive && again)
+        connect();
+}
+
+void RunController::joinFailed(const std::exception &failure)
+{
+    const bool again = std::exchange(m_joinAgain, false);
+    setJoining(false);
+    // While connecting the error pane shows each failure; later, the first of an outage is
+    // toasted and the pill says the rest.
+    const bool connecting = m_state.phase == RunPhase::Connecting;
+    const bool toast = connecting || !std::exchange(m_outageToasted, true);
+    std::optional<QString> error;
+    if (toast)
+        error = messageOf(failure);
+    const QPointer<RunController> alive(this);
+    publish(m_state.copyWith({.online = false, .error = std::move(error)}));
+    if (!alive)
+        return;
+    if (again)
+        connect();
+    else
+        rejoinLater();
 }
 
 QCoro::Task<> RunController::act(Body body)
 {
-    if (m_state.busy)
+    if (!canAct())
         co_return;
+    const quint64 ticket = ++m_tickets;
+    m_command = ticket;
     publish(m_state.copyWith({.busy = true, .clearError = true}));
 
     const QPointer<RunController> alive(this);
     const std::shared_ptr<LiveTestHostHub> hub = m_hub;
+    std::optional<QString> error;
     try {
         co_await body(*hub);
-        if (alive && m_state.busy)
-            publish(m_state.copyWith({.busy = false}));
     } catch (const std::exception &failure) {
-        if (alive)
-            publish(m_state.copyWith({.busy = false, .error = messageOf(failure)}));
+        error = messageOf(failure);
     }
+    if (alive)
+        endCommand(ticket, std::move(error));
+}
+
+void RunController::endCommand(quint64 ticket, std::optional<QString> error)
+{
+    if (m_command != ticket)
+        return;
+    m_command.reset();
+    publish(m_state.copyWith({.busy = false, .error = std::move(error)}));
 }
 
 void RunController::send(HostCommand command)

@@ -48,6 +48,8 @@ class QB_APP_EXPORT RunController : public QObject
     Q_PROPERTY(AutoInfo autoInfo READ autoInfo NOTIFY autoInfoChanged)
     Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool canAct READ canAct NOTIFY canActChanged)
+    Q_PROPERTY(bool joining READ joining NOTIFY joiningChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
@@ -91,12 +93,21 @@ public:
     bool hasAuto() const { return m_state.hasAuto(); }
     AutoInfo autoInfo() const { return m_state.autoValue(); }
     bool online() const { return m_state.online; }
+    // A command of the teacher's is in flight; only its own end clears it.
     bool busy() const { return m_state.busy; }
+    // The teacher's commands go out now: joined as host, online, live, nothing in flight.
+    // Otherwise they are dropped, and the stage shows its buttons waiting.
+    bool canAct() const;
+    // A join is under way.
+    bool joining() const { return m_joining; }
     bool hasError() const { return m_state.hasError(); }
     QString error() const { return m_state.errorText(); }
 
     // Joins the run as host and rebuilds the state from the snapshot; not guarded by busy.
+    // Asked while a join is under way, it joins once more after it.
     Q_INVOKABLE void connect();
+    // The teacher's "Try again": joins unless a join is already under way.
+    Q_INVOKABLE void retry();
     // Shows the question after the current one, or the first from the lobby.
     Q_INVOKABLE void next();
     Q_INVOKABLE void lock();
@@ -124,6 +135,8 @@ Q_SIGNALS:
     void autoInfoChanged();
     void onlineChanged();
     void busyChanged();
+    void canActChanged();
+    void joiningChanged();
     void errorChanged();
 
     // Cues of the run for its screen: a sound to play, a message to show. An error is shown
@@ -135,7 +148,11 @@ private:
     using Body = std::function<QCoro::Task<>(LiveTestHostHub &hub)>;
 
     QCoro::Task<> connectToRun();
+    void joined(const HostSnapshot &snapshot, quint64 movesBefore);
+    void joinFailed(const std::exception &failure);
+    void setJoining(bool joining);
     QCoro::Task<> act(Body body);
+    void endCommand(quint64 ticket, std::optional<QString> error);
     void send(HostCommand command);
     void onEvent(const HostEvent &event);
     void rejoinLater();
@@ -153,4 +170,11 @@ private:
     // Events that moved the run (phase or question) so far: a snapshot asked for before the
     // latest of them may not hold it.
     quint64 m_moves = 0;
+    bool m_joining = false;
+    bool m_joinAgain = false;
+    // The failure of this time offline was toasted already: the pill says the rest.
+    bool m_outageToasted = false;
+    // The command in flight; each command's end clears only its own.
+    quint64 m_tickets = 0;
+    std::optional<quint64> m_command;
 };

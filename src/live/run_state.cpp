@@ -9,6 +9,18 @@ void replaceIfGiven(T &field, std::optional<T> &&given)
         field = std::move(*given);
 }
 
+// A run only moves forward: a live snapshot of an ended run, or one with an earlier question
+// (or none once questions have been asked), was taken before what the panel already shows.
+bool isBehind(const RunState &state, const HostSnapshot &snapshot)
+{
+    const bool snapshotLive = snapshot.status == SessionStatus::Running || snapshot.status == SessionStatus::Lobby;
+    if (!snapshotLive)
+        return false;
+    if (state.phase == RunPhase::Finished || state.phase == RunPhase::Cancelled)
+        return true;
+    return state.question && (!snapshot.question || snapshot.question->index < state.question->index);
+}
+
 // Ids match when the event names none, or the question on screen.
 bool isAboutCurrentQuestion(const RunState &state, const QString &eventQuestionId)
 {
@@ -67,6 +79,11 @@ RunState RunState::copyWith(Changes changes) const
 
 RunState RunState::fromSnapshot(const HostSnapshot &snapshot) const
 {
+    // Joined again either way; but a snapshot taken before the run moved on would put an older
+    // question back on the stage and replay its cues.
+    if (isBehind(*this, snapshot))
+        return copyWith({.online = true, .clearError = true});
+
     RunState next = *this;
     switch (snapshot.status) {
     case SessionStatus::Finished:
@@ -103,7 +120,6 @@ RunState RunState::fromSnapshot(const HostSnapshot &snapshot) const
         next.autoInfo = snapshot.autoInfo;
     next.reveal = snapshot.revealed;
     next.online = true;
-    next.busy = false;
     next.error.reset();
     return next;
 }
@@ -118,13 +134,17 @@ std::optional<RunState> RunState::apply(const HostEvent &event) const
 
     return std::visit(
         Overloaded{
-            [&](const ConnectionEvent &e) -> std::optional<RunState> { return copyWith({.online = e.online}); },
-            [&](const CancelledEvent &) -> std::optional<RunState> {
-                return copyWith({.phase = RunPhase::Cancelled, .busy = false});
+            // Back from a reconnect the connection has not joined the run yet: the panel stays
+            // offline until the snapshot of the new join.
+            [&](const ConnectionEvent &e) -> std::optional<RunState> {
+                if (e.online)
+                    return std::nullopt;
+                return copyWith({.online = false});
             },
+            [&](const CancelledEvent &) -> std::optional<RunState> { return copyWith({.phase = RunPhase::Cancelled}); },
             [&](const AutoEvent &e) -> std::optional<RunState> { return copyWith({.autoInfo = e.autoInfo}); },
             [&](const FinishedEvent &e) -> std::optional<RunState> {
-                return copyWith({.phase = RunPhase::Finished, .finished = e.finished, .busy = false, .clearError = true});
+                return copyWith({.phase = RunPhase::Finished, .finished = e.finished, .clearError = true});
             },
             [&](const LobbyEvent &e) -> std::optional<RunState> { return copyWith({.lobby = e.lobby}); },
             [&](const QuestionEvent &e) -> std::optional<RunState> {
@@ -135,27 +155,27 @@ std::optional<RunState> RunState::apply(const HostEvent &event) const
                     .phase = RunPhase::Question,
                     .total = e.question.total >= 1 ? e.question.total : total,
                     .question = e.question,
-                    .answered = AnsweredCount{.count = 0, .of = lobby.joined},
-                    .busy = false,
+                    .answered = AnsweredCount{.count = 0, .of = lobby.joined, .questionId = e.question.id},
                     .clearReveal = true,
                     .clearError = true,
                 });
             },
             [&](const AnsweredEvent &e) -> std::optional<RunState> {
-                if (phase != RunPhase::Question && phase != RunPhase::Locked)
+                if ((phase != RunPhase::Question && phase != RunPhase::Locked)
+                    || !isAboutCurrentQuestion(*this, e.answered.questionId))
                     return std::nullopt;
                 return copyWith({.answered = e.answered});
             },
             [&](const LockedEvent &e) -> std::optional<RunState> {
                 if (phase != RunPhase::Question || !isAboutCurrentQuestion(*this, e.questionId))
                     return std::nullopt;
-                return copyWith({.phase = RunPhase::Locked, .busy = false});
+                return copyWith({.phase = RunPhase::Locked});
             },
             [&](const RevealedEvent &e) -> std::optional<RunState> {
                 if ((phase != RunPhase::Question && phase != RunPhase::Locked)
                     || !isAboutCurrentQuestion(*this, e.reveal.questionId))
                     return std::nullopt;
-                return copyWith({.phase = RunPhase::Revealed, .reveal = e.reveal, .busy = false, .clearError = true});
+                return copyWith({.phase = RunPhase::Revealed, .reveal = e.reveal, .clearError = true});
             },
         },
         event);

@@ -1,7 +1,7 @@
 #include "signalr_host_hub.h"
 
-#include "host_push_reader.h"
 #include "core/server_clock.h"
+#include "host_push_reader.h"
 #include "signalr/hub_connection.h"
 #include "signalr/hub_errors.h"
 
@@ -11,6 +11,15 @@ namespace {
 QString closedText()
 {
     return QStringLiteral("The live test hub connection was closed");
+}
+// Both read as a lost connection to the teacher.
+QString reconnectingText()
+{
+    return QStringLiteral("The live test hub connection is reconnecting");
+}
+QString notJoinedText()
+{
+    return QStringLiteral("The live test hub connection has not joined the run");
 }
 QString hostMethod()
 {
@@ -41,8 +50,8 @@ QCoro::Task<> stopAndDiscard(QPointer<HubConnection> connection)
 
 } // namespace
 
-SignalrHostHub::SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network,
-                               HubConnectionOptions options, QObject *parent)
+SignalrHostHub::SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAccessManager &network, HubConnectionOptions options,
+                               QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_network(network)
@@ -54,25 +63,38 @@ SignalrHostHub::SignalrHostHub(QUrl hubUrl, TokenSource tokenSource, QNetworkAcc
     };
 }
 
-SignalrHostHub::~SignalrHostHub() = default;
+SignalrHostHub::~SignalrHostHub()
+{
+    endJoin(std::nullopt, std::make_exception_ptr(HubConnectionError(closedText())));
+}
 
 HubConnection *SignalrHostHub::buildConnection()
 {
     auto *built = new HubConnection(m_options, m_network, this);
     for (const HostEventReader &reader : hostEventReaders()) {
-        built->on(reader.name,
-                  [this, name = reader.name](const HubArguments &arguments) { onEvent(name, arguments); });
+        built->on(reader.name, [this, name = reader.name](const HubArguments &arguments) { onEvent(name, arguments); });
     }
 
     // A caller resuming (a snapshot, a command's end) comes after the pushes before it and
     // before those after it, as they came off the wire.
     QObject::connect(built, &HubConnection::settling, &m_events, &HostEventChannel::endBatch);
-    QObject::connect(built, &HubConnection::reconnecting, this, [this] { m_events.add(ConnectionEvent{false}); });
-    QObject::connect(built, &HubConnection::reconnected, this, [this] { m_events.add(ConnectionEvent{true}); });
-    const QPointer<HubConnection> closing(built);
-    QObject::connect(built, &HubConnection::closed, this, [this, closing] {
-        // A replaced or deliberately dropped connection closes without a word.
-        if (closing && closing == m_connection)
+    // A replaced or deliberately dropped connection goes quiet: only the current one speaks.
+    const QPointer<HubConnection> current(built);
+    QObject::connect(built, &HubConnection::reconnecting, this, [this, current] {
+        if (current != m_connection)
+            return;
+        ++m_link;
+        m_events.add(ConnectionEvent{false});
+    });
+    QObject::connect(built, &HubConnection::reconnected, this, [this, current] {
+        if (current != m_connection)
+            return;
+        // A new connection on the hub's side: it hears nothing of the run until it joins.
+        ++m_link;
+        m_events.add(ConnectionEvent{true});
+    });
+    QObject::connect(built, &HubConnection::closed, this, [this, current] {
+        if (current && current == m_connection)
             m_events.add(ConnectionEvent{.online = false, .closed = true});
     });
     return built;
@@ -86,10 +108,14 @@ void SignalrHostHub::onEvent(const QString &name, const HubArguments &arguments)
         m_events.add(std::move(*push.event));
 }
 
+// A connection that is connected, or a new one. One that is reconnecting is left to its own
+// loop: its `reconnected` brings the next join.
 QCoro::Task<HubConnection *> SignalrHostHub::connection()
 {
     if (m_connection && m_connection->state() == HubConnection::State::Connected)
         co_return m_connection.data();
+    if (m_connection && m_connection->state() == HubConnection::State::Reconnecting)
+        throw HubConnectionError(reconnectingText());
 
     const QPointer<SignalrHostHub> alive(this);
     if (m_connection) {
@@ -102,29 +128,64 @@ QCoro::Task<HubConnection *> SignalrHostHub::connection()
     HubConnection *fresh = buildConnection();
     m_connection = fresh;
     const QPointer<HubConnection> starting(fresh);
-    // A failed start leaves the connection current; the next operation replaces it.
+    // A failed start leaves the connection current; the next join replaces it.
     co_await fresh->start();
     if (!alive || !starting)
         throw HubConnectionError(closedText());
+    ++m_link;
     co_return starting.data();
 }
 
+// The first caller runs the join itself, so that it resumes in order with the pushes around
+// the answer; callers that come while it runs wait for its end.
 QCoro::Task<HostSnapshot> SignalrHostHub::host(QString sessionId)
 {
-    HubConnection *hub = co_await connection();
-    const Json::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
-    const HostSnapshot snapshot = snapshotOf(result);
-    ServerClock::noteMs(snapshot.serverNow);
-    co_return snapshot;
+    if (m_joining) {
+        const Outcome<HostSnapshot> joined = m_joinWaiters.emplace_back();
+        co_return co_await joined;
+    }
+    m_joining = true;
+    const QPointer<SignalrHostHub> alive(this);
+    try {
+        HubConnection *hub = co_await connection();
+        const quint64 link = m_link;
+        const Json::Value result = co_await hub->invoke(hostMethod(), argumentsOf(sessionId));
+        if (!alive)
+            throw HubConnectionError(closedText());
+        const HostSnapshot snapshot = snapshotOf(result);
+        ServerClock::noteMs(snapshot.serverNow);
+        if (link == m_link)
+            m_joinedLink = link;
+        endJoin(snapshot, nullptr);
+        co_return snapshot;
+    } catch (...) {
+        if (alive)
+            endJoin(std::nullopt, std::current_exception());
+        throw;
+    }
+}
+
+void SignalrHostHub::endJoin(const std::optional<HostSnapshot> &snapshot, std::exception_ptr failure)
+{
+    m_joining = false;
+    for (Outcome<HostSnapshot> &waiter : std::exchange(m_joinWaiters, {})) {
+        if (snapshot)
+            waiter.succeed(*snapshot);
+        else
+            waiter.fail(failure);
+    }
 }
 
 QCoro::Task<> SignalrHostHub::send(QString sessionId, HostCommand command)
 {
-    HubConnection *hub = co_await connection();
-    co_await hub->invoke(command.method(), command.arguments(sessionId));
+    const bool joined = m_connection && m_connection->state() == HubConnection::State::Connected && m_joinedLink == m_link;
+    if (!joined)
+        throw HubConnectionError(notJoinedText());
+    co_await m_connection->invoke(command.method(), command.arguments(sessionId));
 }
 
 QCoro::Task<> SignalrHostHub::disconnect()
 {
+    m_joinedLink.reset();
     co_await stopAndDiscard(std::exchange(m_connection, nullptr));
 }

@@ -19,6 +19,8 @@ void ServerCountdown::setDeadline(qint64 deadline)
         return;
     m_deadline = deadline;
     Q_EMIT deadlineChanged();
+    // A new deadline may give time back; the final seconds already ticked stay ticked.
+    m_floorMs.reset();
     restart(false);
 }
 
@@ -70,8 +72,10 @@ int ServerCountdown::seconds() const
 
 void ServerCountdown::restart(bool fresh)
 {
-    if (fresh)
+    if (fresh) {
         m_lastFinalSecond = -1;
+        m_floorMs.reset();
+    }
     m_timer.stop();
     measure();
     if (!done())
@@ -84,6 +88,12 @@ void ServerCountdown::measure()
     // A deadline beyond any real time limit is held there, so that no sum overflows.
     constexpr qint64 longest = qint64(1) << 31;
     m_remainingMs = m_running && m_deadline > 0 ? std::clamp<qint64>(m_deadline - std::min(m_now(), m_deadline), 0, longest) : 0;
+    // The server clock follows each push, and a push read late sets it back a little: the
+    // ring never fills up again for that.
+    if (m_floorMs)
+        m_remainingMs = std::min(m_remainingMs, *m_floorMs);
+    if (m_running && m_deadline > 0)
+        m_floorMs = m_remainingMs;
     if (m_remainingMs != before)
         Q_EMIT remainingChanged();
 }
@@ -92,7 +102,8 @@ void ServerCountdown::fire()
 {
     measure();
     const int second = seconds();
-    if (second >= 1 && second <= m_finalSeconds && second != m_lastFinalSecond) {
+    // Counting down only: a second ticks once, even when the clock steps back across it.
+    if (second >= 1 && second <= m_finalSeconds && (m_lastFinalSecond < 0 || second < m_lastFinalSecond)) {
         m_lastFinalSecond = second;
         Q_EMIT finalSecond(second);
     }

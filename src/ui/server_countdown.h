@@ -7,11 +7,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 // A countdown to a time stamp on the server's clock, for views: the question's timer ring and
 // the auto-mode status. It reads ServerClock at every firing, so the panel counts with the
-// server and not with this machine's clock. `finalSecond` fires once for each of the last
-// `finalSeconds` whole seconds, however often the timer fires.
+// server and not with this machine's clock. For one key and deadline it never counts back
+// up, and `finalSecond` fires at most once for each of the last `finalSeconds` whole
+// seconds, however often the timer fires and however the server clock moves.
 //
 //   ServerCountdown { deadline: question.deadlineTs; running: !stopped; key: question.id }
 class QB_APP_EXPORT ServerCountdown : public QObject
@@ -78,4 +80,6 @@ private:
     int m_finalSeconds = 0;
     qint64 m_remainingMs = 0;
     int m_lastFinalSecond = -1;
+    // The least remaining time shown for this key and deadline.
+    std::optional<qint64> m_floorMs;
 };

@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "live/run_controllers.h"
 #include "live/run_handle.h"
+#include "live/signalr/hub_errors.h"
 #include "live/signalr_host_hub.h"
 #include "memory_key_value_store.h"
 #include "simulator_process.h"
@@ -49,8 +50,7 @@ class TestLiveHubE2e : public QObject
 
     QString startRun(const QString &email = asha)
     {
-        const JsonValue run = sim.control(QStringLiteral("runs"),
-                                     JsonValue{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
+        const JsonValue run = sim.control(QStringLiteral("runs"), JsonValue{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
         return text(run.at("id"));
     }
 
@@ -75,16 +75,13 @@ class TestLiveHubE2e : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(sim.start({QStringLiteral("--no-students")}), qPrintable(sim.errorText()));
-    }
+    void initTestCase() { QVERIFY2(sim.start({QStringLiteral("--no-students")}), qPrintable(sim.errorText())); }
 
     void init()
     {
         sim.control(QStringLiteral("reset"), JsonValue::object());
-        const AppConfig config{.backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(),
-                               .authApiKey = SimulatorProcess::defaultAuthKey()};
+        const AppConfig config{
+            .backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
         providers = std::make_unique<Providers>(
             config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
         try {
@@ -117,7 +114,8 @@ private Q_SLOTS:
         sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", webSockets}, {"serverSentEvents", eventStreams}});
 
         const QString sessionId = startRun();
-        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
         RunController *run = handle.controller();
         QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
         QCOMPARE(run->state().title, QStringLiteral("Kinematics Quick Check"));
@@ -173,14 +171,16 @@ private Q_SLOTS:
             QVERIFY2(used == transport || request.value("upgrade", false) || request.value("status", 0) == 403,
                      request.dump().c_str());
             if (transport != QLatin1String("WebSockets"))
-                QVERIFY2(!request.at("query").contains("access_token") || request.value("upgrade", false), request.dump().c_str());
+                QVERIFY2(!request.at("query").contains("access_token") || request.value("upgrade", false),
+                         request.dump().c_str());
         }
     }
 
     void anotherTeachersRunShowsTheHubsReason()
     {
         const QString karansRun = startRun(QStringLiteral("karan.shah@quillbay.test"));
-        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = karansRun, .title = {}, .questionCount = 0, .invited = 0});
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = karansRun, .title = {}, .questionCount = 0, .invited = 0});
         RunController *run = handle.controller();
         QTRY_VERIFY_WITH_TIMEOUT(run->state().error.has_value(), 10000);
         QCOMPARE(*run->state().error, QStringLiteral("Only the teacher who started this live test can host it."));
@@ -191,7 +191,8 @@ private Q_SLOTS:
     void droppedSocketComesBackWithAFreshSnapshot()
     {
         const QString sessionId = startRun();
-        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
         RunController *run = handle.controller();
         QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
 
@@ -202,8 +203,7 @@ private Q_SLOTS:
             if (online.isEmpty() || online.last() != run->state().online)
                 online << run->state().online;
         });
-        sim.control(QStringLiteral("faults"),
-                    JsonValue{{"path", "/hubs/study/livetest"}, {"method", "POST"}, {"count", 1}, {"delayMs", 300}});
+        sim.control(QStringLiteral("faults"), JsonValue{{"path", "/hubs/study/livetest"}, {"method", "POST"}, {"count", 1}, {"delayMs", 300}});
         sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_VERIFY_WITH_TIMEOUT(online.contains(false), 5000);
         sim.control(joinPath, JsonValue{{"count", 4}});
@@ -215,7 +215,8 @@ private Q_SLOTS:
     void aHubClosingWithAnErrorIsJoinedAgain()
     {
         const QString sessionId = startRun();
-        RunHandle handle(*providers->runProvider(), RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
         RunController *run = handle.controller();
         QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
 
@@ -240,7 +241,7 @@ private Q_SLOTS:
 
         // Every reconnect attempt is refused at negotiation.
         sim.control(QStringLiteral("faults"),
-                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 20}, {"status", 503}});
+                                   JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 20}, {"status", 503}});
         sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_COMPARE_WITH_TIMEOUT(log.online.size(), 2, 10000);
         QTest::qWait(300);
@@ -259,7 +260,7 @@ private Q_SLOTS:
         awaitTask(hub->host(sessionId));
 
         sim.control(QStringLiteral("faults"),
-                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 5}, {"status", 503}});
+                                   JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 5}, {"status", 503}});
         sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
         QTRY_COMPARE_WITH_TIMEOUT(log.online, QList<bool>{false}, 5000);
         awaitTask(hub->disconnect());
@@ -267,22 +268,34 @@ private Q_SLOTS:
         QCOMPARE(log.online, QList<bool>{false});
     }
 
-    void commandWhileReconnectingReplacesTheConnection()
+    // A command while the client reconnects fails at once and leaves the connection to come
+    // back; joined again, the next command goes and its event comes back to the panel.
+    void commandWhileReconnectingWaitsForTheJoin()
     {
         const QString sessionId = startRun();
-        auto hub = quickHub({0ms, 60000ms});
+        auto hub = quickHub({0ms, 1500ms});
+        QList<int> questions;
+        connect(&hub->events(), &HostEventChannel::delivered, this, [&questions](const HostEvent &event) {
+            if (const auto *question = std::get_if<QuestionEvent>(&event))
+                questions << question->question.index;
+        });
+        ConnectionLog log;
+        log.listen(hub->events(), this);
         awaitTask(hub->host(sessionId));
 
         sim.control(QStringLiteral("faults"),
-                    JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
+                                   JsonValue{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
         sim.control(QStringLiteral("hub/drop"), JsonValue{{"sessionId", sessionId.toStdString()}});
-        QTest::qWait(300); // the first retry has failed; the next one is a minute away
-
+        QTRY_COMPARE_WITH_TIMEOUT(log.online, QList<bool>{false}, 5000);
         sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 2}});
+        QVERIFY_THROWS_EXCEPTION(HubConnectionError, awaitTask(hub->send(sessionId, HostCommand::showQuestion(0))));
+        QCOMPARE(text(sim.control(QStringLiteral("runs/") + sessionId).at("status")), QStringLiteral("LOBBY"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(log.online, (QList<bool>{false, true}), 10000);
+        awaitTask(hub->host(sessionId));
         awaitTask(hub->send(sessionId, HostCommand::showQuestion(0)));
-        const JsonValue run = sim.control(QStringLiteral("runs/") + sessionId);
-        QCOMPARE(run.at("questionIndex").get<int>(), 0);
-        QCOMPARE(text(run.at("status")), QStringLiteral("RUNNING"));
+        QTRY_COMPARE_WITH_TIMEOUT(questions, QList<int>{0}, 5000);
+        QCOMPARE(int(sim.control(QStringLiteral("hub/connections")).size()), 1);
         awaitTask(hub->disconnect());
     }
 };

@@ -6,6 +6,7 @@
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "memory_key_value_store.h"
+#include "run_record.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "view_actions.h"
@@ -40,8 +41,8 @@ private Q_SLOTS:
         QVERIFY2(sim.start({QStringLiteral("--no-students")}), qPrintable(sim.errorText()));
         const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false});
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        awaitTask(providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"),
-                                                       QStringLiteral("quillbay-demo")));
+        awaitTask(
+            providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), QStringLiteral("quillbay-demo")));
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -70,8 +71,9 @@ private Q_SLOTS:
         click(QStringLiteral("lobby.sendAgain"));
         QTRY_VERIFY_WITH_TIMEOUT(!textOf(QStringLiteral("toast.text")).isEmpty(), 10000);
         const QString toast = textOf(QStringLiteral("toast.text"));
-        QVERIFY2(toast == QStringLiteral("Everyone has joined") || toast.startsWith(QStringLiteral("Invite sent again to ")),
-                 qPrintable(toast));
+        QVERIFY2(toast
+                 == QStringLiteral("Everyone has joined")
+                                   || toast.startsWith(QStringLiteral("Invite sent again to ")), qPrintable(toast));
 
         // The hub drops the panel and refuses the first way back: the pill shows, then goes.
         sim.control(QStringLiteral("faults"), J{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
@@ -89,6 +91,29 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run(id)->phase(), RunPhase::Question, 10000);
         QTRY_VERIFY(find(QStringLiteral("question.text")));
         QVERIFY(!textOf(QStringLiteral("question.text")).isEmpty());
+    }
+
+    // The forward key pressed a moment into "Reconnecting…" does nothing on either side; the
+    // panel comes back, joins again, and the next press reveals the question it still shows.
+    void aPressWhileReconnectingWaitsForTheHub()
+    {
+        const QString id = providers->routerProvider()->current().params.value(QStringLiteral("sessionId")).toString();
+        QVERIFY(run(id));
+        QTRY_COMPARE(run(id)->phase(), RunPhase::Question);
+        sim.control(QStringLiteral("faults"), J{{"path", "/hubs/study/livetest/negotiate"}, {"count", 1}, {"status", 503}});
+        sim.control(QStringLiteral("hub/drop"), J{{"sessionId", id.toStdString()}});
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("stage.reconnecting")), 10000);
+        QTest::qWait(100);
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QVERIFY(!find(QStringLiteral("question.reveal"))->isEnabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("stage.reconnecting")), 30000);
+        QVERIFY(!RunRecord::snapshotOf(sim.control(QStringLiteral("runs/") + id)).revealed);
+        QCOMPARE(run(id)->phase(), RunPhase::Question);
+        QTRY_VERIFY(find(QStringLiteral("question.reveal"))->isEnabled());
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(run(id)->phase(), RunPhase::Revealed, 10000);
+        QVERIFY(RunRecord::snapshotOf(sim.control(QStringLiteral("runs/") + id)).revealed);
     }
 
     void cancelEndsTheRunOnlyWhenTheHubSaysSo()

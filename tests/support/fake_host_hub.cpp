@@ -13,11 +13,14 @@ void FakeHostHub::throwIfAsked()
 QCoro::Task<HostSnapshot> FakeHostHub::host(QString sessionId)
 {
     co_await command(QStringLiteral("Host ") + sessionId);
+    joined = true;
     co_return snapshot;
 }
 
 QCoro::Task<> FakeHostHub::send(QString sessionId, HostCommand sent)
 {
+    if (!joined)
+        throw std::runtime_error("The live test hub connection has not joined the run");
     QString call = sent.method() + u' ' + sessionId;
     if (sent.kind == HostCommand::Kind::ShowQuestion)
         call += u' ' + QString::number(sent.index);

@@ -8,7 +8,8 @@
 #include <optional>
 
 // A LiveTestHostHub that records what it is asked. Commands can be held open until the test
-// releases them, and the next call can be made to fail with a given text.
+// releases them, and the next call can be made to fail with a given text. As the real hub, it
+// takes commands only once joined, until the connection is lost.
 class FakeHostHub final : public QObject, public LiveTestHostHub
 {
     Q_OBJECT
@@ -20,8 +21,15 @@ public:
     std::optional<QString> failNextWith;
     bool holdCommands = false;
     int disconnects = 0;
+    bool joined = false;
 
     void release() { Q_EMIT released(); }
+    // The connection goes: reconnecting, or closed for good.
+    void loseConnection(bool closed = false)
+    {
+        joined = false;
+        channel.add(ConnectionEvent{.online = false, .closed = closed});
+    }
 
     HostEventChannel &events() override { return channel; }
     QCoro::Task<HostSnapshot> host(QString sessionId) override;

@@ -29,8 +29,8 @@ QByteArray responseHead(int status, const QByteArray &reason, const QByteArray &
 void answer(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &body = {},
             const QByteArray &contentType = "text/plain")
 {
-    socket->write(responseHead(status, reason, contentType) + "Content-Length: " + QByteArray::number(body.size())
-                  + "\r\n\r\n" + body);
+    socket->write(responseHead(status, reason, contentType) + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+                  + body);
     socket->disconnectFromHost();
 }
 
@@ -69,7 +69,8 @@ SignalrTestServer::HttpAnswer SignalrTestServer::accept(int n, const QStringList
 {
     Json available = Json::array();
     for (const QString &transport : transports) {
-        const Json formats = transport == QLatin1String("ServerSentEvents") ? Json::array({"Text"}) : Json::array({"Text", "Binary"});
+        const Json formats
+            = transport == QLatin1String("ServerSentEvents") ? Json::array({"Text"}) : Json::array({"Text", "Binary"});
         available.push_back({{"transport", transport.toStdString()}, {"transferFormats", formats}});
     }
     const Json body{{"negotiateVersion", 1},
@@ -163,8 +164,8 @@ void SignalrTestServer::answerTransport(QTcpSocket *socket, const HttpRequest &r
 {
     const QString id = request.query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
     const bool current = m_current.kind != Kind::None && m_current.id == id;
-    const SocketRequest opened{.path = request.path, .id = id, .accessToken = {}, .authorization = request.authorization,
-                               .transport = {}};
+    const SocketRequest opened{
+        .path = request.path, .id = id, .accessToken = {}, .authorization = request.authorization, .transport = {}};
 
     if (request.method == QLatin1String("POST")) {
         if (!current || m_current.gone || m_current.kind == Kind::WebSocket) {
@@ -243,8 +244,7 @@ void SignalrTestServer::onWebSocket()
         sockets.append({.path = socket->requestUrl().path(),
                         .id = id,
                         .accessToken = query.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded),
-                        .authorization = {},
-                        .transport = QStringLiteral("WebSockets")});
+                                                            .authorization = {}, .transport = QStringLiteral("WebSockets")});
         startConnection(Kind::WebSocket, id);
         m_current.webSocket = socket;
         connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { onText(text.toUtf8()); });
@@ -313,13 +313,13 @@ void SignalrTestServer::complete(const std::string &invocationId, const Json &fi
     sendText(QByteArray::fromStdString(message.dump()) + separator);
 }
 
-void SignalrTestServer::sendClose(const std::optional<QString> &error, bool allowReconnect)
+void SignalrTestServer::sendClose(const std::optional<QString> &error, std::optional<bool> allowReconnect)
 {
     Json message{{"type", 7}};
     if (error)
         message["error"] = error->toStdString();
     if (allowReconnect)
-        message["allowReconnect"] = true;
+        message["allowReconnect"] = *allowReconnect;
     sendText(QByteArray::fromStdString(message.dump()) + separator);
 }
 

@@ -42,9 +42,9 @@ public:
     struct SocketRequest {
         QString path;
         QString id;
-        QString accessToken;       // in the query
-        QByteArray authorization;  // the header
-        QString transport;         // "WebSockets", "ServerSentEvents", "LongPolling"
+        QString accessToken; // in the query
+        QByteArray authorization; // the header
+        QString transport; // "WebSockets", "ServerSentEvents", "LongPolling"
     };
 
     explicit SignalrTestServer(QObject *parent = nullptr);
@@ -86,7 +86,8 @@ public:
     void sendText(const QByteArray &text);
     void push(const QString &target, const nlohmann::ordered_json &arguments);
     void complete(const std::string &invocationId, const nlohmann::ordered_json &fields);
-    void sendClose(const std::optional<QString> &error, bool allowReconnect);
+    // `allowReconnect` none leaves the field out, as some servers do.
+    void sendClose(const std::optional<QString> &error, std::optional<bool> allowReconnect);
     // Cuts the TCP connection without a close frame, as a dying Wi-Fi does; a long-polling
     // connection is forgotten, so that its next poll finds nothing.
     void dropSocket();
@@ -99,16 +100,15 @@ private:
         QString id;
         QPointer<QWebSocket> webSocket;
         QPointer<QTcpSocket> stream; // the event stream's response
-        QPointer<QTcpSocket> poll;   // the poll held open
-        QByteArray queued;           // for the next poll
+        QPointer<QTcpSocket> poll; // the poll held open
+        QByteArray queued; // for the next poll
         bool gone = false;
     };
 
     void onTcpConnection();
     void onRequestBytes(QTcpSocket *socket);
     void answerHttp(QTcpSocket *socket, const QByteArray &head, const QByteArray &body);
-    void answerTransport(QTcpSocket *socket, const HttpRequest &request, const QList<QByteArray> &lines,
-                         const QByteArray &body);
+    void answerTransport(QTcpSocket *socket, const HttpRequest &request, const QList<QByteArray> &lines, const QByteArray &body);
     void startConnection(Kind kind, const QString &id);
     void answerPoll(int status, const QByteArray &body = {});
     void onWebSocket();

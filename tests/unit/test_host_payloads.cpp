@@ -168,9 +168,12 @@ private Q_SLOTS:
     void answeredPushes_data()
     {
         QTest::addColumn<QByteArray>("arguments");
-        QTest::addColumn<QString>("expected"); // count/of@serverNow, or "none"
+        QTest::addColumn<QString>("expected"); // count/of@serverNow[#questionId], or "none"
         QTest::newRow("usual") << QByteArray(R"([{"questionId":"q1","count":3,"of":40,"serverNow":1790000000123}])")
-                               << "3/40@1790000000123";
+                               << "3/40@1790000000123#q1";
+        QTest::newRow("question id not text") << QByteArray(R"([{"questionId":7,"count":3}])") << "3/0@0#7";
+        QTest::newRow("question id given twice") << QByteArray(R"([{"questionId":"q1","count":3,"questionId":"q2"}])")
+                                                 << "3/0@0#q2";
         QTest::newRow("missing values") << QByteArray(R"([{"count":3}])") << "3/0@0";
         QTest::newRow("counts as texts and reals") << QByteArray(R"([{"count":"7","of":39.5,"serverNow":"12"}])")
                                                    << "7/40@12";
@@ -193,7 +196,9 @@ private Q_SLOTS:
             const auto *answered = push.event ? std::get_if<AnsweredEvent>(&*push.event) : nullptr;
             if (!answered)
                 return QStringLiteral("none");
-            return QStringLiteral("%1/%2@%3").arg(answered->answered.count).arg(answered->answered.of).arg(push.serverNow);
+            const QString id = answered->answered.questionId;
+            return QStringLiteral("%1/%2@%3").arg(answered->answered.count).arg(answered->answered.of).arg(push.serverNow)
+                + (id.isEmpty() ? QString() : u'#' + id);
         };
         const QString name = QStringLiteral("answered");
         HubProtocol::MessageReader reader;

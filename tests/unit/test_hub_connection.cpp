@@ -1,3 +1,4 @@
+#include "core/failures.h"
 #include "live/signalr/hub_connection.h"
 #include "live/signalr/hub_errors.h"
 #include "signalr_test_server.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(HubTransportType)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -25,9 +27,7 @@ struct Hub {
     {
         HubConnectionOptions options;
         options.url = server.hubUrl();
-        options.accessTokenFactory = [this]() -> QCoro::Task<QString> {
-            co_return QStringLiteral("tok-%1").arg(++tokensAsked);
-        };
+        options.accessTokenFactory = [this]() -> QCoro::Task<QString> { co_return QStringLiteral("tok-%1").arg(++tokensAsked); };
         options.reconnectDelays = {0ms, 10ms, 10ms};
         options.requestTimeout = 1000ms;
         if (adjust)
@@ -71,7 +71,11 @@ void settle()
 class LogCapture
 {
 public:
-    LogCapture() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture()
     {
         qInstallMessageHandler(m_previous);
@@ -204,7 +208,7 @@ private Q_SLOTS:
     {
         addTransportColumn();
         QTest::addColumn<QByteArray>("completion"); // fields the hub answers with
-        QTest::addColumn<QByteArray>("result");     // empty: fails
+        QTest::addColumn<QByteArray>("result"); // empty: fails
         QTest::addColumn<QString>("error");
 
         for (const HubTransportType type : everyTransport) {
@@ -212,11 +216,13 @@ private Q_SLOTS:
                                          << QByteArray(R"({"status":"running","question":null})") << QString();
             transportRow(type, "null result") << QByteArray(R"({"result":null})") << QByteArray("null") << QString();
             transportRow(type, "no result") << QByteArray("{}") << QByteArray("null") << QString();
-            transportRow(type, "hub exception")
-                << QByteArray(R"({"error":"An unexpected error occurred invoking 'Host' on the server. HubException: This run is over."})")
-                << QByteArray() << "An unexpected error occurred invoking 'Host' on the server. HubException: This run is over.";
-            transportRow(type, "unknown method") << QByteArray(R"({"error":"Unknown hub method 'Host'"})") << QByteArray()
-                                                 << "Unknown hub method 'Host'";
+            transportRow(type, "hub exception") << QByteArray(
+                R"({"error":"An unexpected error occurred invoking 'Host' on the server. HubException: This run is over."})")
+                                                << QByteArray()
+                                                << "An unexpected error occurred invoking 'Host' on the server. HubException: "
+                                                   "This run is over.";
+            transportRow(type, "unknown method")
+                << QByteArray(R"({"error":"Unknown hub method 'Host'"})") << QByteArray() << "Unknown hub method 'Host'";
         }
     }
     void completesInvocations()
@@ -241,6 +247,22 @@ private Q_SLOTS:
             QVERIFY2(invoked->value, qPrintable(invoked->errorText()));
             QCOMPARE(text(*invoked->value), text(Json::parse(result.toStdString())));
         }
+        QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
+    }
+
+    // A hub that takes an invocation and never completes it lets go of its caller in time; a
+    // completion after that is nobody's.
+    void anUnansweredInvocationTimesOut()
+    {
+        Hub hub([](HubConnectionOptions &options) { options.invocationTimeout = 150ms; });
+        hub.server.respond = [](const Json &) { return std::optional<Json>(); };
+        QVERIFY(hub.start()->value);
+        const auto invoked = watch(hub.connection->invoke(QStringLiteral("Reveal"), Json::array({"s-1"})));
+        QTRY_VERIFY(invoked->done);
+        QVERIFY(invoked->failedWith<TimeoutException>());
+        QCOMPARE(messageOf(invoked->error), QStringLiteral("The server did not answer in time. Try again."));
+        hub.server.complete("0", {{"result", "late"}});
+        QTest::qWait(50);
         QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
     }
 
@@ -284,7 +306,7 @@ private Q_SLOTS:
         int questionsSeenTwice = 0;
         hub.connection->on(QStringLiteral("lobby"), [&](const HubArguments &arguments) { lobby.append(arguments.json()); });
         hub.connection->on(QStringLiteral("Question"),
-                           [&](const HubArguments &arguments) { questions.append(arguments.json()); });
+                                          [&](const HubArguments &arguments) { questions.append(arguments.json()); });
         hub.connection->on(QStringLiteral("question"), [&](const HubArguments &) { ++questionsSeenTwice; });
         QVERIFY(hub.start()->value);
 
@@ -404,12 +426,11 @@ private Q_SLOTS:
 
         QTest::newRow("WebSockets open") << QStringList{ws, sse, lp} << false << false << QStringList{ws};
         QTest::newRow("WebSockets refused") << QStringList{ws, sse, lp} << true << false << QStringList{ws, sse};
-        QTest::newRow("WebSockets and event streams refused") << QStringList{ws, sse, lp} << true << true
-                                                              << QStringList{ws, sse, lp};
+        QTest::newRow("WebSockets and event streams refused")
+            << QStringList{ws, sse, lp} << true << true << QStringList{ws, sse, lp};
         QTest::newRow("no WebSockets offered") << QStringList{lp} << false << false << QStringList{lp};
         QTest::newRow("the server's order") << QStringList{lp, ws} << false << false << QStringList{lp};
-        QTest::newRow("event streams refused, no long polling") << QStringList{sse, ws} << false << true
-                                                                << QStringList{sse, ws};
+        QTest::newRow("event streams refused, no long polling") << QStringList{sse, ws} << false << true << QStringList{sse, ws};
     }
     void fallsBackToTheNextTransport()
     {
@@ -500,8 +521,8 @@ private Q_SLOTS:
                 return std::optional(SignalrTestServer::accept(5));
             const QString elsewhere = hub.server.hubUrl().resolved(QUrl(QStringLiteral("/other"))).toString();
             const Json redirect{{"url", elsewhere.toStdString()}, {"accessToken", "redirected"}};
-            return std::optional(SignalrTestServer::HttpAnswer{.status = 200, .reason = "OK",
-                                                               .body = QByteArray::fromStdString(redirect.dump())});
+            return std::optional(
+                SignalrTestServer::HttpAnswer{.status = 200, .reason = "OK", .body = QByteArray::fromStdString(redirect.dump())});
         };
         QVERIFY(hub.start()->value);
         QCOMPARE(hub.server.negotiations.size(), 2);
@@ -574,7 +595,8 @@ private Q_SLOTS:
 
     void closesOnceWhenTheDelaysAreUsedUp()
     {
-        Hub hub([](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 20ms, 20ms, 20ms, 20ms, 20ms, 20ms, 200ms}; });
+        Hub hub(
+            [](HubConnectionOptions &options) { options.reconnectDelays = {0ms, 20ms, 20ms, 20ms, 20ms, 20ms, 20ms, 200ms}; });
         QVERIFY(hub.start()->value);
         hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(unavailable()); };
 
@@ -593,7 +615,8 @@ private Q_SLOTS:
         QVERIFY(hub.closed->first().first().toString().contains(QLatin1String("503")));
 
         // A later start begins afresh.
-        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional(SignalrTestServer::accept(20)); };
+        hub.server.negotiate
+            = [](const SignalrTestServer::HttpRequest &) { return std::optional(SignalrTestServer::accept(20)); };
         QVERIFY(hub.start()->value);
         QCOMPARE(hub.reconnected->size(), 0);
     }
@@ -621,22 +644,23 @@ private Q_SLOTS:
     void followsTheServersClose_data()
     {
         addTransportColumn();
-        QTest::addColumn<bool>("allowReconnect");
+        QTest::addColumn<std::optional<bool>>("allowReconnect");
         for (const HubTransportType type : everyTransport) {
-            transportRow(type, "reconnect allowed") << true;
-            transportRow(type, "for good") << false;
+            transportRow(type, "reconnect allowed") << std::optional(true);
+            transportRow(type, "for good, said") << std::optional(false);
+            transportRow(type, "for good, left out") << std::optional<bool>();
         }
     }
     void followsTheServersClose()
     {
         QFETCH(HubTransportType, transport);
-        QFETCH(bool, allowReconnect);
+        QFETCH(std::optional<bool>, allowReconnect);
         Hub hub(only(transport));
         QVERIFY(hub.start()->value);
         hub.server.sendClose(QStringLiteral("Restarting"), allowReconnect);
 
         const QString error = QStringLiteral("Server returned an error on close: Restarting");
-        if (allowReconnect) {
+        if (allowReconnect.value_or(false)) {
             QTRY_COMPARE(hub.reconnected->size(), 1);
             QCOMPARE(hub.reconnecting->first().first().toString(), error);
             QCOMPARE(hub.server.negotiations.size(), 2);
@@ -748,7 +772,8 @@ private Q_SLOTS:
     void stopWhileConnectingFailsTheStart()
     {
         Hub hub;
-        hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
+        hub.server.negotiate
+            = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
         const auto started = watch(hub.connection->start());
         QTRY_COMPARE(hub.server.negotiations.size(), 1);
         const auto stopped = watch(hub.connection->stop());
@@ -776,7 +801,8 @@ private Q_SLOTS:
         std::shared_ptr<TaskResult<void>> started;
         std::shared_ptr<TaskResult<Json>> pending;
         if (state == HubConnection::State::Connecting) {
-            hub.server.negotiate = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
+            hub.server.negotiate
+                = [](const SignalrTestServer::HttpRequest &) { return std::optional<SignalrTestServer::HttpAnswer>(); };
             started = watch(hub.connection->start());
             QTRY_COMPARE(hub.server.negotiations.size(), 1);
         } else {

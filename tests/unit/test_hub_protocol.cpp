@@ -124,6 +124,8 @@ private Q_SLOTS:
         QTest::newRow("close") << QByteArray(R"({"type":7})") << "close error=- reconnect=no";
         QTest::newRow("close, reconnect") << QByteArray(R"({"type":7,"error":"Restarting","allowReconnect":true})")
                                           << "close error=Restarting reconnect=yes";
+        QTest::newRow("close, reconnect refused") << QByteArray(R"({"type":7,"error":"Restarting","allowReconnect":false})")
+                                                  << "close error=Restarting reconnect=no";
         QTest::newRow("close, odd allowReconnect") << QByteArray(R"({"type":7,"allowReconnect":"true"})")
                                                    << "close error=- reconnect=no";
         QTest::newRow("key order free") << QByteArray(R"({"arguments":[],"target":"t","type":1})") << "invocation t id=- []";

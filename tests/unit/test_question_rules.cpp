@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(int, countOf);
         QFETCH(int, joined);
         QFETCH(int, of);
-        QCOMPARE(QuestionRules::meterOf(AnsweredCount{.count = count, .of = countOf}, joined), of);
+        QCOMPARE(QuestionRules::meterOf(AnsweredCount{.count = count, .of = countOf, .questionId = {}}, joined), of);
         QFETCH(double, fill);
         QCOMPARE(QuestionRules::meterFill(count, of), fill);
     }

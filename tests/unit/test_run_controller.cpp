@@ -25,9 +25,9 @@ class TestRunController : public QObject
             ++invitesSent;
             co_return 4;
         };
-        return std::make_unique<RunController>(RunArgs{.sessionId = QStringLiteral("s1"), .title = QStringLiteral("Quiz"),
-                                                       .questionCount = 5, .invited = 9},
-                                               factory, invite);
+        return std::make_unique<RunController>(
+            RunArgs{.sessionId = QStringLiteral("s1"), .title = QStringLiteral("Quiz"), .questionCount = 5, .invited = 9},
+                    factory, invite);
     }
 
     // A controller that has joined its run in the lobby.
@@ -103,7 +103,8 @@ private Q_SLOTS:
         auto controller = makeController();
         QSignalSpy toasts(controller.get(), &RunController::toast);
         QTRY_VERIFY(controller->state().error.has_value());
-        QCOMPARE(*controller->state().error, QStringLiteral("No connection to the live test server. Check the internet and try again."));
+        QCOMPARE(*controller->state().error,
+                 QStringLiteral("No connection to the live test server. Check the internet and try again."));
         QCOMPARE(toasts.size(), 0); // the error pane shows it while connecting
         QCOMPARE(controller->state().phase, RunPhase::Connecting);
         QVERIFY(!controller->state().online);
@@ -160,13 +161,104 @@ private Q_SLOTS:
         first.id = QStringLiteral("q1");
         if (moved)
             hub->channel.add(QuestionEvent{first});
-        hub->channel.add(AnsweredEvent{AnsweredCount{.count = 1, .of = 3}});
+        hub->channel.add(AnsweredEvent{AnsweredCount{.count = 1, .of = 3, .questionId = {}}});
         QTest::qWait(50);
         hub->holdCommands = false;
         hub->release();
         QTRY_VERIFY(!controller->state().busy && controller->state().online);
         QTest::qWait(50);
         QCOMPARE(hub->calls.size(), moved ? 2 : 1);
+    }
+
+    // A press while the connection is away goes nowhere: the connection is left to come back
+    // and join again, and the panel hears the hub from then on.
+    void commandsWaitWhileOfflineAndTheRunIsHeardAgainAfter()
+    {
+        auto controller = joinedController();
+        QSignalSpy toasts(controller.get(), &RunController::toast);
+        hub->loseConnection();
+        QTRY_VERIFY(!controller->online());
+        QVERIFY(!controller->canAct());
+        controller->next();
+        controller->cancel();
+        controller->sendAgain();
+        QTest::qWait(20);
+        QVERIFY(hub->calls.isEmpty());
+        QCOMPARE(invitesSent, 0);
+
+        hub->channel.add(ConnectionEvent{true});
+        QTRY_COMPARE(hub->calls, QStringList{QStringLiteral("Host s1")});
+        QTRY_VERIFY(controller->canAct());
+        LiveQuestion first;
+        first.id = QStringLiteral("q1");
+        hub->channel.add(QuestionEvent{first});
+        QTRY_COMPARE(controller->phase(), RunPhase::Question);
+        controller->reveal();
+        QTRY_COMPARE(hub->calls.constLast(), QStringLiteral("Reveal s1"));
+        QCOMPARE(toasts.size(), 0);
+    }
+
+    // The hub sends a command's event before its completion: the command stays busy until its
+    // own completion, so a second press cannot act on the phase the first one opened.
+    void anEventAheadOfItsCompletionKeepsTheCommandBusy()
+    {
+        auto controller = joinedController();
+        hub->holdCommands = true;
+        controller->next();
+        LiveQuestion first;
+        first.id = QStringLiteral("q1");
+        hub->channel.add(QuestionEvent{first});
+        QTRY_COMPARE(controller->phase(), RunPhase::Question);
+        QVERIFY(controller->busy());
+        controller->reveal();
+        controller->lock();
+        hub->release();
+        QTRY_VERIFY(!controller->busy());
+        QCOMPARE(hub->calls, QStringList{QStringLiteral("ShowQuestion s1 0")});
+        QVERIFY(controller->canAct());
+    }
+
+    // Rejoining fails every few seconds while the hub is away; the teacher hears of it once.
+    void anOutageIsToastedOnce()
+    {
+        auto controller = joinedController();
+        QSignalSpy toasts(controller.get(), &RunController::toast);
+        const auto failingJoin = [&] {
+            hub->failNextWith = QStringLiteral("Failed to complete negotiation with the server");
+            controller->connect();
+            QTRY_VERIFY(!controller->joining());
+        };
+        for (int outage = 1; outage <= 2; ++outage) {
+            hub->loseConnection(/*closed=*/true);
+            QTRY_VERIFY(!controller->online());
+            for (int i = 0; i < 3; ++i)
+                failingJoin();
+            QCOMPARE(toasts.size(), outage);
+            controller->connect();
+            QTRY_VERIFY(controller->online());
+        }
+        QCOMPARE(toasts.at(0).at(0).toString(),
+                 QStringLiteral("No connection to the live test server. Check the internet and try again."));
+    }
+
+    // "Try again" shows the join under way, and a second press joins nothing more.
+    void tryAgainShowsTheJoinAndIgnoresPressesUntilItEnds()
+    {
+        hub->failNextWith = QStringLiteral("WebSocket closed before the handshake");
+        auto controller = makeController();
+        QTRY_VERIFY(controller->hasError());
+        hub->calls.clear();
+        hub->holdCommands = true;
+        hub->snapshot.status = SessionStatus::Lobby;
+        controller->retry();
+        QVERIFY(!controller->hasError());
+        QVERIFY(controller->joining());
+        controller->retry();
+        hub->holdCommands = false;
+        hub->release();
+        QTRY_COMPARE(controller->phase(), RunPhase::Lobby);
+        QTest::qWait(20);
+        QCOMPARE(hub->calls, QStringList{QStringLiteral("Host s1")});
     }
 
     void inviteAgainPublishesTheCount()
@@ -197,19 +289,22 @@ private Q_SLOTS:
         first.id = QStringLiteral("q1");
         first.timeLimitMs = 20'000;
 
-        QTest::newRow("answered push") << QList<HostEvent>{QuestionEvent{first}, AnsweredEvent{{.count = 3, .of = 9}}}
+        QTest::newRow("answered push") << QList<HostEvent>{QuestionEvent{first},
+                                                           AnsweredEvent{{.count = 3, .of = 9, .questionId = {}}}}
                                        << QStringList{QStringLiteral("answered")};
         QTest::newRow("same answered count again")
-            << QList<HostEvent>{QuestionEvent{first}, AnsweredEvent{{.count = 3, .of = 9}}, AnsweredEvent{{.count = 3, .of = 9}}}
+            << QList<HostEvent>{QuestionEvent{first}, AnsweredEvent{{.count = 3, .of = 9, .questionId = {}}},
+                                AnsweredEvent{{.count = 3, .of = 9, .questionId = {}}}}
             << QStringList{};
         QTest::newRow("a student joins") << QList<HostEvent>{LobbyEvent{lobby}}
                                          << QStringList{QStringLiteral("invited"), QStringLiteral("joined")};
-        QTest::newRow("the question repeated") << QList<HostEvent>{QuestionEvent{first}, QuestionEvent{first}}
-                                               << QStringList{};
+        QTest::newRow("the question repeated") << QList<HostEvent>{QuestionEvent{first}, QuestionEvent{first}} << QStringList{};
         QTest::newRow("locked") << QList<HostEvent>{QuestionEvent{first}, LockedEvent{QStringLiteral("q1")}}
-                                << QStringList{QStringLiteral("phase")};
+                                                    << QStringList{QStringLiteral("phase")};
+        // Back online once joined again: the connection's own word is not enough.
         QTest::newRow("back online") << QList<HostEvent>{ConnectionEvent{false}, ConnectionEvent{true}}
-                                     << QStringList{QStringLiteral("online")};
+                                     << QStringList{QStringLiteral("online"),
+                                                                   QStringLiteral("canAct"), QStringLiteral("joining")};
     }
 
     // Views bind to parts of the run; a flood of one kind of push must not re-evaluate the
@@ -246,7 +341,8 @@ private Q_SLOTS:
     void aJoiningStudentAddsOneRowAtTheFront()
     {
         auto controller = joinedController();
-        LobbyInfo lobby{.invited = 3, .joined = 2, .joinedNames = {QStringLiteral("Asha"), QStringLiteral("Ben")}, .notJoinedNames = {}};
+        LobbyInfo lobby{
+            .invited = 3, .joined = 2, .joinedNames = {QStringLiteral("Asha"), QStringLiteral("Ben")}, .notJoinedNames = {}};
         hub->channel.add(LobbyEvent{lobby});
         QTRY_COMPARE(controller->joinedNames()->rowCount(), 2);
 

@@ -20,6 +20,27 @@ class TestRunScreenRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Closing a live run cancels it only where the hub can hear the cancel; otherwise the
+    // teacher leaves it as it is.
+    void closeCancelsOnlyWhenTheHubCanHearIt_data()
+    {
+        QTest::addColumn<RunPhase::Value>("phase");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("lobby") << RunPhase::Lobby << true << true;
+        QTest::newRow("question, reconnecting") << RunPhase::Question << false << false;
+        QTest::newRow("first join failed") << RunPhase::Connecting << false << false;
+        QTest::newRow("joining") << RunPhase::Connecting << true << false;
+        QTest::newRow("finished") << RunPhase::Finished << true << false;
+    }
+    void closeCancelsOnlyWhenTheHubCanHearIt()
+    {
+        QFETCH(RunPhase::Value, phase);
+        QFETCH(bool, online);
+        QFETCH(bool, cancels);
+        QCOMPARE(RunScreenRules::closeCancels(phase, online), cancels);
+    }
+
     void byPhase_data()
     {
         QTest::addColumn<RunPhase::Value>("phase");

@@ -22,15 +22,15 @@ RevealInfo revealOf(const char *questionId)
 // A state in `phase`, on question 3 ("q") when there is one, with 7 students joined.
 RunState stateIn(RunPhase::Value phase)
 {
-    RunState state = RunState::initial(RunArgs{.sessionId = QStringLiteral("s1"), .title = QStringLiteral("Fractions"),
-                                               .questionCount = 10, .invited = 9});
+    RunState state = RunState::initial(
+        RunArgs{.sessionId = QStringLiteral("s1"), .title = QStringLiteral("Fractions"), .questionCount = 10, .invited = 9});
     state.phase = phase;
     state.lobby.joined = 7;
     if (phase == RunPhase::Question || phase == RunPhase::Locked || phase == RunPhase::Revealed)
         state.question = questionAt(3);
     if (phase == RunPhase::Revealed)
         state.reveal = revealOf("q");
-    state.answered = AnsweredCount{.count = 4, .of = 7};
+    state.answered = AnsweredCount{.count = 4, .of = 7, .questionId = {}};
     state.busy = true;
     state.error = QStringLiteral("earlier failure");
     return state;
@@ -58,7 +58,10 @@ private Q_SLOTS:
         const HostEvent lockedSame = LockedEvent{QStringLiteral("q")};
         const HostEvent revealedAny = RevealedEvent{revealOf("")};
         const HostEvent revealedOther = RevealedEvent{revealOf("other")};
-        const HostEvent answered = AnsweredEvent{AnsweredCount{.count = 5, .of = 7}};
+        const HostEvent answered = AnsweredEvent{AnsweredCount{.count = 5, .of = 7, .questionId = {}}};
+        const HostEvent answeredSame = AnsweredEvent{AnsweredCount{.count = 5, .of = 7, .questionId = QStringLiteral("q")}};
+        const HostEvent answeredOther = AnsweredEvent{AnsweredCount{.count = 5, .of = 7, .questionId = QStringLiteral("p")}};
+        const HostEvent offline = ConnectionEvent{false};
         const HostEvent finished = FinishedEvent{};
         const HostEvent cancelled = CancelledEvent{};
         const HostEvent online = ConnectionEvent{true};
@@ -75,9 +78,13 @@ private Q_SLOTS:
         QTest::newRow("answered during revealed") << int(P::Revealed) << answered << -1;
         QTest::newRow("answered during lobby") << int(P::Lobby) << answered << -1;
         QTest::newRow("answered during locked") << int(P::Locked) << answered << int(P::Locked);
+        QTest::newRow("answered, same id") << int(P::Question) << answeredSame << int(P::Question);
+        QTest::newRow("answered for the question before") << int(P::Question) << answeredOther << -1;
+        QTest::newRow("reconnected, not joined yet") << int(P::Question) << online << -1;
+        QTest::newRow("reconnecting") << int(P::Question) << offline << int(P::Question);
         QTest::newRow("lobby during question keeps the phase") << int(P::Question) << lobby << int(P::Question);
-        QTest::newRow("question while connecting") << int(P::Connecting) << HostEvent(QuestionEvent{questionAt(0)})
-                                                   << int(P::Question);
+        QTest::newRow("question while connecting")
+            << int(P::Connecting) << HostEvent(QuestionEvent{questionAt(0)}) << int(P::Question);
         QTest::newRow("older question ignored") << int(P::Question) << HostEvent(QuestionEvent{questionAt(2)}) << -1;
         QTest::newRow("cancelled while connecting") << int(P::Connecting) << cancelled << int(P::Cancelled);
         QTest::newRow("finished after cancelled") << int(P::Cancelled) << finished << int(P::Finished);
@@ -105,26 +112,43 @@ private Q_SLOTS:
         QCOMPARE(next->answered.of, 7);
         QVERIFY(!next->reveal);
         QCOMPARE(next->total, 10); // a question without a total keeps the run's
-        QVERIFY(!next->busy);
         QVERIFY(!next->error);
     }
 
-    void confirmingEventsClearBusy()
+    // Busy belongs to the command in flight: the hub sends a command's event before its
+    // completion, so an event that ended busy would let a second press act on the next phase.
+    void eventsAndSnapshotsLeaveBusyAlone_data()
     {
-        QVERIFY(!stateIn(RunPhase::Question).apply(LockedEvent{})->busy);
-        QVERIFY(!stateIn(RunPhase::Locked).apply(RevealedEvent{})->busy);
-        QVERIFY(!stateIn(RunPhase::Lobby).apply(CancelledEvent{})->busy);
-        QVERIFY(!stateIn(RunPhase::Lobby).apply(FinishedEvent{})->error);
-        // Neither an answer count nor the connection confirms a command.
-        QVERIFY(stateIn(RunPhase::Question).apply(AnsweredEvent{})->busy);
-        QVERIFY(!stateIn(RunPhase::Question).apply(ConnectionEvent{false})->online);
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<HostEvent>("event");
+        using P = RunPhase::Value;
+        QTest::newRow("locked") << int(P::Question) << HostEvent(LockedEvent{});
+        QTest::newRow("revealed") << int(P::Locked) << HostEvent(RevealedEvent{});
+        QTest::newRow("question") << int(P::Revealed) << HostEvent(QuestionEvent{questionAt(4)});
+        QTest::newRow("cancelled") << int(P::Lobby) << HostEvent(CancelledEvent{});
+        QTest::newRow("finished") << int(P::Revealed) << HostEvent(FinishedEvent{});
+        QTest::newRow("answered") << int(P::Question) << HostEvent(AnsweredEvent{});
+        QTest::newRow("reconnecting") << int(P::Question) << HostEvent(ConnectionEvent{false});
     }
+    void eventsAndSnapshotsLeaveBusyAlone()
+    {
+        QFETCH(int, phase);
+        QFETCH(HostEvent, event);
+        const auto next = stateIn(RunPhase::Value(phase)).apply(event);
+        QVERIFY(next);
+        QVERIFY(next->busy);
+        HostSnapshot snapshot;
+        snapshot.question = questionAt(3);
+        QVERIFY(next->fromSnapshot(snapshot).busy);
+    }
+
+    void finishedClearsTheError() { QVERIFY(!stateIn(RunPhase::Lobby).apply(FinishedEvent{})->error); }
 
     void copyWithClearsWin()
     {
         const RunState state = stateIn(RunPhase::Revealed);
-        const RunState cleared = state.copyWith({.reveal = revealOf("x"), .error = QStringLiteral("new"), .clearReveal = true,
-                                                 .clearError = true});
+        const RunState cleared
+            = state.copyWith({.reveal = revealOf("x"), .error = QStringLiteral("new"), .clearReveal = true, .clearError = true});
         QVERIFY(!cleared.reveal);
         QVERIFY(!cleared.error);
         QCOMPARE(cleared.sessionId, state.sessionId);
@@ -165,7 +189,45 @@ private Q_SLOTS:
         const RunState next = stateIn(RunPhase::Connecting).fromSnapshot(snapshot);
         QCOMPARE(int(next.phase), phase);
         QVERIFY(next.online);
-        QVERIFY(!next.busy);
+        QVERIFY(!next.error);
+    }
+
+    // A snapshot asked for before the run moved on (a re-ask racing the hub, a late answer)
+    // joins the panel again but does not put the older question back.
+    void snapshotBehindTheStageOnlyBringsItOnline_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("snapshotQuestion"); // -1: none
+        QTest::addColumn<int>("nextPhase");
+        QTest::addColumn<int>("nextQuestion"); // -1: none
+        using S = SessionStatus::Value;
+        using P = RunPhase::Value;
+        QTest::newRow("earlier question") << int(P::Question) << int(S::Running) << 2 << int(P::Question) << 3;
+        QTest::newRow("lobby once asked") << int(P::Revealed) << int(S::Lobby) << -1 << int(P::Revealed) << 3;
+        QTest::newRow("running after finished") << int(P::Finished) << int(S::Running) << 3 << int(P::Finished) << -1;
+        QTest::newRow("same question, further on") << int(P::Question) << int(S::Running) << 3 << int(P::Question) << 3;
+        QTest::newRow("later question") << int(P::Revealed) << int(S::Running) << 4 << int(P::Question) << 4;
+        QTest::newRow("first join") << int(P::Connecting) << int(S::Running) << 0 << int(P::Question) << 0;
+        QTest::newRow("finished while away") << int(P::Question) << int(S::Finished) << -1 << int(P::Finished) << 3;
+    }
+    void snapshotBehindTheStageOnlyBringsItOnline()
+    {
+        QFETCH(int, phase);
+        QFETCH(int, status);
+        QFETCH(int, snapshotQuestion);
+        QFETCH(int, nextPhase);
+        QFETCH(int, nextQuestion);
+        RunState state = stateIn(RunPhase::Value(phase));
+        state.online = false;
+        HostSnapshot snapshot;
+        snapshot.status = SessionStatus::Value(status);
+        if (snapshotQuestion >= 0)
+            snapshot.question = questionAt(snapshotQuestion);
+        const RunState next = state.fromSnapshot(snapshot);
+        QCOMPARE(int(next.phase), nextPhase);
+        QCOMPARE(next.question ? next.question->index : -1, nextQuestion);
+        QVERIFY(next.online);
         QVERIFY(!next.error);
     }
 

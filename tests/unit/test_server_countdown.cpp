@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 class TestServerCountdown : public QObject
@@ -36,6 +37,30 @@ private Q_SLOTS:
         QCOMPARE(seconds, (QList<int>{5, 4, 3, 2, 1}));
         QVERIFY(countdown.done());
         QVERIFY(!countdown.isTiming());
+    }
+
+    // The server clock follows each push; one read late steps it back. Within a question the
+    // ring never fills up again and no final second ticks twice.
+    void aClockSteppingBackNeitherRaisesTheRingNorTicksTwice()
+    {
+        ServerCountdown countdown;
+        attach(countdown);
+        countdown.setFinalSeconds(5);
+        countdown.setKey(QStringLiteral("q1"));
+        countdown.setDeadline(now + 6'000);
+        QSignalSpy heard(&countdown, &ServerCountdown::finalSecond);
+        QList<qint64> shown;
+        for (const qint64 step : {1'200, 1'000, -700, 400, 1'000, -900, 1'000, 1'000, 1'000, 1'000}) {
+            now += step;
+            countdown.fire();
+            shown << countdown.remainingMs();
+        }
+        QVERIFY(std::is_sorted(shown.rbegin(), shown.rend()));
+        QList<int> seconds;
+        for (const auto &arguments : heard)
+            seconds << arguments.at(0).toInt();
+        QCOMPARE(seconds, (QList<int>{5, 4, 3, 2, 1}));
+        QVERIFY(countdown.done());
     }
 
     void remainingOnTheServerClock_data()

@@ -1,5 +1,7 @@
+#include "core/failures.h"
 #include "live/signalr_host_hub.h"
 #include "signalr_test_server.h"
+#include "task_result.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -28,6 +30,39 @@ QByteArray record(const QString &step, int &pushes)
     return QByteArray::fromStdString(message.dump()) + '\x1e';
 }
 
+TokenSource noToken()
+{
+    return []() -> QCoro::Task<std::optional<QString>> { co_return QString(); };
+}
+
+std::optional<Json::Value> answerEmpty(const Json::Value &)
+{
+    return Json::Value{{"result", Json::Value::object()}};
+}
+
+// The methods the hub was asked for, in order.
+QStringList invokedMethods(const SignalrTestServer &server)
+{
+    QStringList methods;
+    for (const Json::Value &message : server.received) {
+        if (message.value("type", 0) == 1 && message.contains("invocationId"))
+            methods << QString::fromStdString(message.at("target").get<std::string>());
+    }
+    return methods;
+}
+
+// What reaches the listeners: "online", "offline", "lobby N".
+QStringList &listen(SignalrHostHub &hub, QObject *context, QStringList &heard)
+{
+    QObject::connect(&hub.events(), &HostEventChannel::delivered, context, [&heard](const HostEvent &event) {
+        if (const auto *connection = std::get_if<ConnectionEvent>(&event))
+            heard << (connection->online ? QStringLiteral("online") : QStringLiteral("offline"));
+        else if (const auto *lobby = std::get_if<LobbyEvent>(&event))
+            heard << QStringLiteral("lobby %1").arg(lobby->lobby.joined);
+    });
+    return heard;
+}
+
 QCoro::Task<> hostAndNote(SignalrHostHub &hub, QStringList &heard)
 {
     co_await hub.host(sessionId());
@@ -48,10 +83,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("frames"); // frames apart by '|', records by ' '
         QTest::addColumn<QString>("heard");
-        QTest::newRow("answer between pushes, one frame") << "push answer push" << "lobby 1, host, lobby 2";
-        QTest::newRow("answer between pushes, three frames") << "push|answer|push" << "lobby 1, host, lobby 2";
-        QTest::newRow("answer first") << "answer push push" << "host, lobby 1, lobby 2";
-        QTest::newRow("answer last") << "push push answer" << "lobby 1, lobby 2, host";
+        QTest::newRow("answer between pushes, one frame") << "push answer push"
+                                                          << "lobby 1, host, lobby 2";
+        QTest::newRow("answer between pushes, three frames") << "push|answer|push"
+                                                             << "lobby 1, host, lobby 2";
+        QTest::newRow("answer first") << "answer push push"
+                                      << "host, lobby 1, lobby 2";
+        QTest::newRow("answer last") << "push push answer"
+                                     << "lobby 1, lobby 2, host";
     }
     void keepsPushesInOrderWithTheAnswer()
     {
@@ -80,6 +119,72 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, waitMs);
         QCOMPARE(order.join(QStringLiteral(", ")), heard);
+        awaitDisconnect(hub);
+    }
+
+    // A press while the client reconnects must not throw the reconnecting connection away for
+    // one that never joined the run: the hub would take the command, and the panel, not its
+    // host any more, would never hear of the run again.
+    void aCommandWhileReconnectingFailsAndTheConnectionComesBackToJoin()
+    {
+        SignalrTestServer server;
+        server.respond = &answerEmpty;
+        QNetworkAccessManager network;
+        HubConnectionOptions options;
+        options.reconnectDelays = {std::chrono::milliseconds(0), std::chrono::milliseconds(400)};
+        SignalrHostHub hub(server.hubUrl(), noToken(), network, options);
+        QStringList heard;
+        listen(hub, this, heard);
+        const auto joined = watch(hub.host(sessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(joined->value, waitMs);
+
+        int refusals = 1;
+        server.negotiate = [&](const SignalrTestServer::HttpRequest &) -> std::optional<SignalrTestServer::HttpAnswer> {
+            if (refusals-- > 0)
+                return SignalrTestServer::HttpAnswer{.status = 503, .reason = "Service Unavailable", .body = {}};
+            return SignalrTestServer::accept(int(server.negotiations.size()));
+        };
+        server.dropSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(heard, QStringList{QStringLiteral("offline")}, waitMs);
+
+        const auto whileAway = watch(hub.send(sessionId(), HostCommand{HostCommand::Kind::Reveal}));
+        QTRY_VERIFY_WITH_TIMEOUT(whileAway->done, waitMs);
+        QCOMPARE(messageOf(whileAway->error),
+                 QStringLiteral("No connection to the live test server. Check the internet and try again."));
+
+        // Its own reconnect brings the connection back; until it joins, commands still wait.
+        QTRY_COMPARE_WITH_TIMEOUT(heard, (QStringList{QStringLiteral("offline"), QStringLiteral("online")}), waitMs);
+        const auto beforeJoining = watch(hub.send(sessionId(), HostCommand{HostCommand::Kind::Reveal}));
+        QTRY_VERIFY_WITH_TIMEOUT(beforeJoining->done, waitMs);
+        QVERIFY(beforeJoining->error);
+
+        const auto joinedAgain = watch(hub.host(sessionId()));
+        QTRY_VERIFY_WITH_TIMEOUT(joinedAgain->value, waitMs);
+        const auto revealed = watch(hub.send(sessionId(), HostCommand{HostCommand::Kind::Reveal}));
+        QTRY_VERIFY_WITH_TIMEOUT(revealed->value, waitMs);
+        QCOMPARE(invokedMethods(server), (QStringList{QStringLiteral("Host"), QStringLiteral("Host"), QStringLiteral("Reveal")}));
+        server.push(QStringLiteral("lobby"), Json::Value::array({{{"joined", 5}}}));
+        QTRY_COMPARE_WITH_TIMEOUT(heard.constLast(), QStringLiteral("lobby 5"), waitMs);
+        awaitDisconnect(hub);
+    }
+
+    // The first join, a re-ask and a retry pressed at once share one connection and one "Host".
+    void joinsUnderWayAreShared()
+    {
+        SignalrTestServer server;
+        server.respond = [](const Json::Value &) { return std::optional<Json::Value>(); }; // answered below
+        QNetworkAccessManager network;
+        SignalrHostHub hub(server.hubUrl(), noToken(), network);
+        const auto first = watch(hub.host(sessionId()));
+        const auto second = watch(hub.host(sessionId()));
+        QTRY_COMPARE_WITH_TIMEOUT(server.messagesOfType(1), 1, waitMs);
+        const auto third = watch(hub.host(sessionId()));
+        QTest::qWait(50);
+        QCOMPARE(server.negotiations.size(), 1);
+        server.complete("0", {{"result", {{"status", "lobby"}}}});
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done && third->done, waitMs);
+        QVERIFY(first->value && second->value && third->value);
+        QCOMPARE(invokedMethods(server), QStringList{QStringLiteral("Host")});
         awaitDisconnect(hub);
     }
 

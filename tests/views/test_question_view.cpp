@@ -269,7 +269,7 @@ private Q_SLOTS:
         question.total = 0;
         QVERIFY(run.open(question, 0));
         QCOMPARE(run.text("question.number"), QStringLiteral("Question 5 of 0"));
-        run.push(AnsweredEvent{AnsweredCount{.count = 6, .of = 0}});
+        run.push(AnsweredEvent{AnsweredCount{.count = 6, .of = 0, .questionId = {}}});
         QTRY_COMPARE(run.text("question.answered"), QStringLiteral("Answered 6 / 24"));
         run.push(RevealedEvent{revealOf(question)});
         QTRY_VERIFY(run.find("question.next"));
@@ -297,7 +297,7 @@ private Q_SLOTS:
         Run run;
         const LiveQuestion question = questionOf(4);
         QVERIFY(run.open(question));
-        run.push(AnsweredEvent{AnsweredCount{.count = 3, .of = 30}});
+        run.push(AnsweredEvent{AnsweredCount{.count = 3, .of = 30, .questionId = {}}});
         QTRY_COMPARE(run.text("question.answered"), QStringLiteral("Answered 3 / 30"));
         for (int i = 0; i < 4; ++i)
             QVERIFY(!run.find(QStringLiteral("option.%1.count").arg(i)));
@@ -403,7 +403,7 @@ private Q_SLOTS:
                 question.passage = QStringLiteral("Newton's first law: a body keeps its state of rest or of uniform motion "
                                                   "unless a force acts on it.");
             QVERIFY(run.open(question));
-            run.push(AnsweredEvent{AnsweredCount{.count = 17, .of = 30}});
+            run.push(AnsweredEvent{AnsweredCount{.count = 17, .of = 30, .questionId = {}}});
             QTRY_COMPARE(run.text("question.answered"), QStringLiteral("Answered 17 / 30"));
             run.harness.shoot(QStringLiteral("question-%1%2").arg(kind.name, suffix));
             RevealInfo reveal = revealOf(question);

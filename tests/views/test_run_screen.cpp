@@ -1,6 +1,7 @@
 #include "app/routes.h"
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
+#include "features/run/presenter_remote.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
@@ -21,10 +22,10 @@ LobbyInfo lobbyOf(int invited, const QStringList &joined, const QStringList &mis
 
 QStringList namesFrom(int first, int count)
 {
-    static const QStringList pool{QStringLiteral("Asha"),  QStringLiteral("Ben"),    QStringLiteral("Chitra"),
-                                  QStringLiteral("Dev"),   QStringLiteral("Esha"),   QStringLiteral("Farhan"),
-                                  QStringLiteral("Gita"),  QStringLiteral("Hari"),   QStringLiteral("Ishaan"),
-                                  QStringLiteral("Jaya")};
+    static const QStringList pool{
+        QStringLiteral("Asha"),   QStringLiteral("Ben"),    QStringLiteral("Chitra"), QStringLiteral("Dev"),
+                                                                                                     QStringLiteral("Esha"),   QStringLiteral("Farhan"), QStringLiteral("Gita"),   QStringLiteral("Hari"),
+                                                                                                                                                                                                  QStringLiteral("Ishaan"), QStringLiteral("Jaya")};
     QStringList names;
     for (int i = first; i < first + count; ++i)
         names << pool[i % pool.size()] + (i >= pool.size() ? QStringLiteral(" ") + QString::number(i / pool.size()) : QString());
@@ -61,7 +62,7 @@ struct Run {
             return false;
         harness.providers.routerProvider()->push(
             Routes::run(QStringLiteral("run-1")),
-            QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), total, 30}));
+                        QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), total, 30}));
         // Joined, and the joining view has faded out.
         return QTest::qWaitFor([this] { return controller() && controller()->phase() != RunPhase::Connecting; })
             && QTest::qWaitFor([this] { return !find(QStringLiteral("run.connecting")); });
@@ -71,10 +72,7 @@ struct Run {
     QQuickItem *find(const QString &key) const { return harness.find(key); }
     void click(const QString &key) { harness.click(find(key)); }
     QString text(const QString &key) const { return ScreenHarness::textOf(find(key)); }
-    void key(int key)
-    {
-        QTest::keyClick(harness.window.get(), Qt::Key(key));
-    }
+    void key(int key) { QTest::keyClick(harness.window.get(), Qt::Key(key)); }
     // The toasts shown, in order.
     QStringList toasts;
     void listenToToasts()
@@ -284,16 +282,93 @@ private Q_SLOTS:
         QVERIFY(!run.controller()->hasError());
     }
 
-    void reconnectingPill()
+    // Under the pill the main actions wait, visibly; joined again, they come back.
+    void reconnectingPillAndWaitingButtons()
+    {
+        Run run;
+        run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 2));
+        QVERIFY(run.open());
+        QVERIFY(!run.find("stage.reconnecting"));
+        QTRY_VERIFY(run.find("lobby.start")->isEnabled());
+        run.hub->calls.clear();
+        run.hub->loseConnection();
+        QTRY_VERIFY(run.find("stage.reconnecting"));
+        QVERIFY(!run.find("lobby.start")->isEnabled());
+        QVERIFY(!run.find("lobby.sendAgain")->isEnabled());
+        run.key(Qt::Key_PageDown);
+        run.click("lobby.start");
+        QTest::qWait(100);
+        QCOMPARE(run.hub->calls, QStringList{});
+
+        run.push(ConnectionEvent{true});
+        QTRY_VERIFY(!run.find("stage.reconnecting"));
+        QCOMPARE(run.hub->calls, QStringList{QStringLiteral("Host run-1")}); // joined again
+        QTRY_VERIFY(run.find("lobby.start")->isEnabled());
+    }
+
+    // Closing while the hub cannot be reached asks to leave the run as it is, and leaves.
+    void closingWhileOfflineLeavesTheRunAsItIs()
     {
         Run run;
         QVERIFY(run.open());
-        QVERIFY(!run.find("stage.reconnecting"));
-        run.push(ConnectionEvent{false});
+        run.hub->loseConnection(/*closed=*/true);
         QTRY_VERIFY(run.find("stage.reconnecting"));
-        run.push(ConnectionEvent{true});
-        QTRY_VERIFY(!run.find("stage.reconnecting"));
-        QTRY_COMPARE(run.hub->calls.count(QStringLiteral("Host run-1")), 2); // joined again
+        run.click("stage.close");
+        QTRY_VERIFY(run.find("confirm.yes"));
+        QVERIFY(run.text("confirm.body").startsWith(QStringLiteral("The panel cannot reach the live test server")));
+        run.click("confirm.yes");
+        QTRY_COMPARE(run.harness.providers.routerProvider()->current().name, QStringLiteral("HomeScreen"));
+        QVERIFY(!run.hub->calls.contains(QStringLiteral("Cancel run-1")));
+    }
+
+    // A presenter key held down for two seconds, or a clicker pressed twice, moves the run one
+    // step: the question it opens is not revealed by the same hand.
+    void aHeldKeyOrADoublePressMovesOneStep_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held for 2 s") << true;
+        QTest::newRow("pressed twice 80 ms apart") << false;
+    }
+    void aHeldKeyOrADoublePressMovesOneStep()
+    {
+        QFETCH(bool, held);
+        Run run;
+        run.hub->snapshot.status = SessionStatus::Running;
+        run.hub->snapshot.question = questionNumbered(0);
+        run.hub->snapshot.locked = true;
+        run.hub->snapshot.revealed = RevealInfo();
+        run.hub->snapshot.revealed->questionId = QStringLiteral("q0");
+        QVERIFY(run.open());
+        QTRY_COMPARE(run.controller()->phase(), RunPhase::Revealed);
+        QTest::qWait(int(PresenterRemote::settleTime.count()));
+        run.hub->calls.clear();
+        run.hub->holdCommands = true;
+        // The hub opens the next question as soon as it is asked, and completes the command after.
+        const auto hubOpensTheNextQuestion = [&run] {
+            QTRY_VERIFY(run.hub->calls.contains(QStringLiteral("ShowQuestion run-1 1")));
+            run.push(QuestionEvent{questionNumbered(1)});
+            QTRY_COMPARE(run.controller()->phase(), RunPhase::Question);
+            run.hub->holdCommands = false;
+            run.hub->release();
+        };
+
+        QWindow *window = run.harness.window.get();
+        if (held) {
+            QTest::simulateEvent(window, true, Qt::Key_PageDown, Qt::NoModifier, QString(), false);
+            hubOpensTheNextQuestion();
+            for (int i = 0; i < 60; ++i)
+                QTest::simulateEvent(window, true, Qt::Key_PageDown, Qt::NoModifier, QString(), true, 33);
+            QTest::simulateEvent(window, false, Qt::Key_PageDown, Qt::NoModifier, QString(), false);
+        } else {
+            run.key(Qt::Key_PageDown);
+            hubOpensTheNextQuestion();
+            QTest::qWait(80);
+            run.key(Qt::Key_PageDown);
+        }
+        QTRY_COMPARE(run.controller()->phase(), RunPhase::Question);
+        QTest::qWait(200);
+        QCOMPARE(run.hub->calls, QStringList{QStringLiteral("ShowQuestion run-1 1")});
+        QCOMPARE(run.controller()->question().index, 1);
     }
 
     void presenterKeysPressTheMainButton()
@@ -306,11 +381,14 @@ private Q_SLOTS:
         run.key(Qt::Key_Left);
         QTest::qWait(100);
         QCOMPARE(run.hub->calls, QStringList{});
+        // A press right as the stage moves is taken for a slip of the hand.
+        QTest::qWait(int(PresenterRemote::settleTime.count()));
         run.key(Qt::Key_PageDown);
         QTRY_COMPARE(run.hub->calls, QStringList{QStringLiteral("ShowQuestion run-1 0")});
 
         run.push(QuestionEvent{questionNumbered(0)});
         QTRY_COMPARE(run.controller()->phase(), RunPhase::Question);
+        QTest::qWait(int(PresenterRemote::settleTime.count()));
         run.key(Qt::Key_Space);
         QTRY_VERIFY(run.hub->calls.contains(QStringLiteral("Reveal run-1")));
     }
@@ -370,8 +448,8 @@ private Q_SLOTS:
             if (!node || node->state().invisible || node->state().offscreen)
                 return;
             const QAccessible::Role role = node->role();
-            const bool control = role == QAccessible::Button || role == QAccessible::PushButton
-                || role == QAccessible::CheckBox || role == QAccessible::StaticText;
+            const bool control = role == QAccessible::Button || role == QAccessible::PushButton || role == QAccessible::CheckBox
+                || role == QAccessible::StaticText;
             if (control && !node->text(QAccessible::Name).trimmed().isEmpty())
                 named << node->text(QAccessible::Name);
             if (control && node->text(QAccessible::Name).trimmed().isEmpty())
@@ -382,8 +460,10 @@ private Q_SLOTS:
         };
         walk(QAccessible::queryAccessibleInterface(run.harness.window.get()));
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        for (const QString &name : {QStringLiteral("12 of 30 joined"), QStringLiteral("Start · question 1"),
-                                    QStringLiteral("Send again"), QStringLiteral("Asha"), QStringLiteral("Close")})
+        for (const QString &name :
+             {QStringLiteral("12 of 30 joined"),
+                             QStringLiteral("Start · question 1"),
+                                            QStringLiteral("Send again"), QStringLiteral("Asha"), QStringLiteral("Close")})
             QVERIFY2(named.contains(name), qPrintable(name + QStringLiteral(" in ") + named.join(u'|')));
     }
 
@@ -426,7 +506,7 @@ private Q_SLOTS:
         QVERIFY(run.harness.show());
         run.harness.providers.routerProvider()->push(
             Routes::run(QStringLiteral("run-1")),
-            QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), 12, 40}));
+                        QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), 12, 40}));
         QTRY_VERIFY(run.find("run.connecting"));
         shoot(run, "run-connecting");
         QTRY_VERIFY(run.hub->calls.contains(QStringLiteral("Host run-1")));
@@ -438,7 +518,8 @@ private Q_SLOTS:
         shootConfirm(run, "lobby.start", "run-confirm-start");
 
         // All forty in, and two who were not invited; the hub has them too when the panel reconnects.
-        run.hub->snapshot.lobby = lobbyOf(40, namesFrom(0, 40) << QStringLiteral("Late Larkin") << QStringLiteral("Maximiliana Okonkwo-Delacroix"));
+        run.hub->snapshot.lobby
+            = lobbyOf(40, namesFrom(0, 40) << QStringLiteral("Late Larkin") << QStringLiteral("Maximiliana Okonkwo-Delacroix"));
         run.push(LobbyEvent{*run.hub->snapshot.lobby});
         QTRY_VERIFY(run.find("j-Late Larkin"));
         shoot(run, "run-lobby-40");

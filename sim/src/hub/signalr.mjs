@@ -61,7 +61,7 @@ export class HubConnection {
   close(error, allowReconnect) {
     const msg = { type: 7 };
     if (error) msg.error = error;
-    if (allowReconnect) msg.allowReconnect = true;
+    msg.allowReconnect = !!allowReconnect;
     this.send(msg);
     this.transport.end();
   }

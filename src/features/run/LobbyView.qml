@@ -16,6 +16,8 @@ Item {
     readonly property int joined: run ? run.joined : 0
     readonly property int invited: run ? run.invited : 0
     readonly property bool busy: run ? run.busy : false
+    // Offline or busy, the buttons wait.
+    readonly property bool ready: run ? run.canAct : false
     readonly property real gap: 28
 
     // Nobody there yet: ask before starting the first question.
@@ -228,7 +230,7 @@ Item {
             objectName: "lobby.sendAgain"
             text: L10n.sendInviteAgain
             iconName: "send"
-            pressAction: lobby.busy ? null : lobby.inviteAgainAction
+            pressAction: lobby.ready ? lobby.inviteAgainAction : null
         }
         StageButton {
             objectName: "lobby.start"
@@ -236,7 +238,7 @@ Item {
             iconName: "play_arrow"
             fill: Qb.aqua
             busy: lobby.busy
-            pressAction: lobby.startFlow
+            pressAction: lobby.ready ? lobby.startFlow : null
         }
     }
 }

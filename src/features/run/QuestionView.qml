@@ -20,6 +20,8 @@ Item {
     readonly property bool revealed: run ? run.hasReveal : false
     readonly property var reveal: run ? run.revealInfo : null
     readonly property bool busy: run ? run.busy : false
+    // Offline or busy, the buttons wait.
+    readonly property bool ready: run ? run.canAct : false
     readonly property bool last: run ? run.lastQuestion : false
     readonly property int hint: question ? QuestionRules.hintOf(question.type) : QuestionRules.NoHint
     readonly property bool numeric: hint === QuestionRules.NumericHint
@@ -214,7 +216,7 @@ Item {
                 visible: view.phase === RunPhase.Question
                 text: L10n.lockNow
                 iconName: "lock"
-                pressAction: !view.busy ? view.lockAction : null
+                pressAction: view.ready ? view.lockAction : null
             }
             Pill {
                 objectName: "question.locked"
@@ -230,7 +232,7 @@ Item {
                 text: L10n.revealAnswer
                 iconName: "visibility"
                 busy: view.busy
-                pressAction: view.revealAction
+                pressAction: view.ready ? view.revealAction : null
             }
             StageButton {
                 objectName: "question.next"
@@ -239,7 +241,7 @@ Item {
                 iconName: view.last ? "emoji_events" : "arrow_forward"
                 fill: view.last ? Qb.amber : Qb.aqua
                 busy: view.busy
-                pressAction: view.nextAction
+                pressAction: view.ready ? view.nextAction : null
             }
         }
     }

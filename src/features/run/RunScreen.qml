@@ -25,17 +25,24 @@ Stage {
     BackGuard {
         router: App.router
         holding: page.live
-        onBackRefused: page.cancelFlow()
+        onBackRefused: page.closeLiveFlow()
     }
 
     // A presenter remote at the board: forward presses the phase's one main button (and
-    // still asks where the button asks); back does nothing rather than anything harmful.
+    // still asks where the button asks); back does nothing rather than anything harmful. A
+    // held key does not repeat.
+    PresenterRemote {
+        id: remote
+        run: page.run
+    }
     Shortcut {
         sequences: ["PgDown", "Right", "Space"]
+        autoRepeat: false
         onActivated: page.forward()
     }
     Shortcut {
         sequences: ["PgUp", "Left"]
+        autoRepeat: false
         onActivated: {}
     }
 
@@ -57,9 +64,9 @@ Stage {
             Layout.fillWidth: true
             visible: page.view !== RunScreenRules.ShowsResults
             run: page.run
-            closeAction: page.live ? page.cancelFlow : page.closeFlow
+            closeAction: page.live ? page.closeLiveFlow : page.closeFlow
             endEarlyAction: page.endEarlyFlow
-            cancelAction: page.cancelFlow
+            cancelAction: page.closeLiveFlow
         }
 
         Item {
@@ -73,7 +80,7 @@ Stage {
                     objectName: "run.error"
                     onStage: true
                     message: page.run ? Format.messageOf(page.run.error) : ""
-                    retry: function () { page.run.connect() }
+                    retry: function () { page.run.retry() }
                 }
             }
             CrossFade {
@@ -123,9 +130,7 @@ Stage {
     }
 
     function forward() {
-        if (!page.run || page.run.busy)
-            return
-        switch (RunScreenRules.mainAction(page.run.phase, page.run.lastQuestion)) {
+        switch (remote.forward(results.item ? results.item.controller.done : false)) {
         case RunScreenRules.StartAction:
             if (lobby.item)
                 lobby.item.startFlow()
@@ -153,11 +158,26 @@ Stage {
         })
     }
 
+    function closeLiveFlow() {
+        if (page.run && RunScreenRules.closeCancels(page.run.phase, page.run.online))
+            page.cancelFlow()
+        else
+            page.leaveFlow()
+    }
+
     // The run ends on the panel when the hub says it was cancelled, not before.
     function cancelFlow() {
         Ui.confirm(page, L10n.cancelText, L10n.cancelTitle, L10n.cancelTest, true, function (yes) {
             if (yes && page.run)
                 page.run.cancel()
+        })
+    }
+
+    // The hub cannot be reached: the run stays as it is there, to be taken up again later.
+    function leaveFlow() {
+        Ui.confirm(page, L10n.leaveText, L10n.leaveTitle, L10n.leaveRun, false, function (yes) {
+            if (yes)
+                App.router.go(Routes.home)
         })
     }
 

@@ -45,7 +45,7 @@ Item {
             Layout.maximumWidth: bar.width * 0.45
             visible: bar.run !== null && RunScreenRules.showsAutoStatus(bar.phase, bar.run.hasAuto)
             autoInfo: bar.run ? bar.run.autoInfo : null
-            busy: bar.run ? bar.run.busy : false
+            busy: bar.run ? !bar.run.canAct : false
             pauseAction: function () { bar.run.pauseAuto() }
             resumeAction: function () { bar.run.resumeAuto() }
         }
@@ -77,6 +77,7 @@ Item {
                     objectName: "stage.endNow"
                     text: L10n.endTestNow
                     visible: bar.endsEarly
+                    enabled: bar.run !== null && bar.run.canAct
                     height: visible ? implicitHeight : 0
                     onTriggered: bar.endEarlyAction()
                 }

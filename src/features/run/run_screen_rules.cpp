@@ -41,6 +41,11 @@ bool RunScreenRules::showsReconnecting(RunPhase::Value phase, bool online)
     return !online && phase != RunPhase::Connecting;
 }
 
+bool RunScreenRules::closeCancels(RunPhase::Value phase, bool online)
+{
+    return isLive(phase) && phase != RunPhase::Connecting && online;
+}
+
 RunScreenRules::MainAction RunScreenRules::mainAction(RunPhase::Value phase, bool lastQuestion)
 {
     switch (phase) {

@@ -35,6 +35,10 @@ public:
     // The "Reconnecting…" pill never shows while the first join is under way.
     Q_INVOKABLE static bool showsReconnecting(RunPhase::Value phase, bool online);
 
+    // Closing a live run cancels it on the hub when the panel can reach the hub; otherwise it
+    // leaves the run as it is, to be taken up again from the past results.
+    Q_INVOKABLE static bool closeCancels(RunPhase::Value phase, bool online);
+
     // The one main button of the phase; the results show's skip once it is playing.
     Q_INVOKABLE static MainAction mainAction(RunPhase::Value phase, bool lastQuestion);
 

@@ -1,5 +1,6 @@
 #include "hub_connection.h"
 
+#include "core/failures.h"
 #include "hub_errors.h"
 #include "hub_log.h"
 #include "hub_protocol.h"
@@ -13,14 +14,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString canceledText =
-    QStringLiteral("Invocation canceled due to the underlying connection being closed.");
+const QString canceledText = QStringLiteral("Invocation canceled due to the underlying connection being closed.");
 const QString stoppedText = stoppedDuringNegotiationText();
-const QString notConnectedText =
-    QStringLiteral("Cannot send data if the connection is not in the 'Connected' State.");
+const QString notConnectedText = QStringLiteral("Cannot send data if the connection is not in the 'Connected' State.");
 const QString noNetworkText = QStringLiteral("Failed to complete negotiation with the server: no network.");
-const QString noTransportText =
-    QStringLiteral("None of the transports supported by the client are supported by the server.");
+const QString noTransportText = QStringLiteral("None of the transports supported by the client are supported by the server.");
 
 // Kept out of the coroutines: GCC 12 miscompiles string literals in their bodies.
 QString transportFailedText(HubTransportType type, const QString &error)
@@ -28,10 +26,15 @@ QString transportFailedText(HubTransportType type, const QString &error)
     return hubTransportName(type) + QStringLiteral(" failed: ") + error;
 }
 
+QString noCompletionText(const QString &method, std::chrono::milliseconds timeout)
+{
+    return QStringLiteral("The hub did not complete '%1' within %2 ms.").arg(method).arg(timeout.count());
+}
+
 QString allTransportsFailedText(const QStringList &failures)
 {
     return QStringLiteral("Unable to connect to the server with any of the available transports. ")
-        + failures.join(QLatin1Char(' '));
+                          + failures.join(QLatin1Char(' '));
 }
 
 QString describe(const std::exception_ptr &error)
@@ -156,8 +159,8 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
     if (!m_network)
         throw HubConnectionError(noNetworkText);
 
-    NegotiatedConnection negotiated =
-        co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout, m_runScope.get());
+    NegotiatedConnection negotiated
+        = co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout, m_runScope.get());
     if (!stillWanted())
         throw HubConnectionError(stoppedText);
 
@@ -208,9 +211,8 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
                                  m_network.data(), this);
     releaseSocket();
     m_socket = socket;
-    connect(socket, &HubSocket::messageReceived, this, [this](const HubProtocol::Message &message) {
-        std::visit([this](const auto &each) { onMessage(each); }, message);
-    });
+    connect(socket, &HubSocket::messageReceived, this,
+            [this](const HubProtocol::Message &message) { std::visit([this](const auto &each) { onMessage(each); }, message); });
     connect(socket, &HubSocket::lost, this, [this, socket](const QString &error) {
         if (socket == m_socket && m_state == State::Connected)
             connectionLost(error, /*mayReconnect=*/true);
@@ -292,6 +294,17 @@ QCoro::Task<Json> HubConnection::invoke(QString method, Json arguments)
     std::string id = std::to_string(m_nextInvocationId++);
     Outcome<Json> completion;
     m_pending.emplace(id, completion);
+    // Ids are never reused, so a late firing finds nothing to fail.
+    QTimer::singleShot(m_options.invocationTimeout, this, [this, id, method] {
+        const auto found = m_pending.find(id);
+        if (found == m_pending.end())
+            return;
+        Outcome<Json> outcome = std::move(found->second);
+        m_pending.erase(found);
+        qCInfo(lcHub).noquote() << "Hub:" << method << "not completed in time";
+        Q_EMIT settling();
+        outcome.fail(TimeoutException(noCompletionText(method, m_options.invocationTimeout)));
+    });
     sendInvocation(method, std::move(arguments), std::move(id));
     co_return co_await completion;
 }
@@ -347,7 +360,7 @@ QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
             continue;
         }
         qCInfo(lcHub).noquote() << "Hub: reconnected after" << attempt << "attempt(s) over"
-                                 << hubTransportName(m_socket->transportType());
+                                << hubTransportName(m_socket->transportType());
         m_state = State::Connected;
         Q_EMIT reconnected(m_connectionId);
         co_return;
@@ -370,8 +383,7 @@ void HubConnection::onMessage(const HubProtocol::Invocation &invocation)
         try {
             handler(invocation.arguments);
         } catch (const std::exception &e) {
-            qCWarning(lcHub).noquote() << "Hub: handler of" << QString::fromStdString(invocation.target)
-                                       << "threw:" << e.what();
+            qCWarning(lcHub).noquote() << "Hub: handler of" << QString::fromStdString(invocation.target) << "threw:" << e.what();
         }
         if (!self)
             return;
@@ -400,9 +412,8 @@ void HubConnection::onMessage(const HubProtocol::Close &close)
 {
     if (m_state != State::Connected)
         return;
-    const QString error = close.error
-        ? QStringLiteral("Server returned an error on close: ") + QString::fromStdString(*close.error)
-        : QString();
+    const QString error
+        = close.error ? QStringLiteral("Server returned an error on close: ") + QString::fromStdString(*close.error) : QString();
     qCInfo(lcHub).noquote() << "Hub: server closed the connection, reconnect allowed:" << close.allowReconnect;
     connectionLost(error, close.allowReconnect);
 }

@@ -29,9 +29,8 @@ struct HubConnectionOptions {
 
     // After a loss the client waits the first delay and tries again, then the second delay,
     // and so on; when they are used up the connection closes. Empty: no reconnecting.
-    std::vector<Milliseconds> reconnectDelays{Milliseconds{0},     Milliseconds{1000},  Milliseconds{2000},
-                                              Milliseconds{5000},  Milliseconds{10000}, Milliseconds{10000},
-                                              Milliseconds{20000}, Milliseconds{30000}};
+    std::vector<Milliseconds> reconnectDelays{Milliseconds{0},     Milliseconds{1000},  Milliseconds{2000},  Milliseconds{5000},
+                                              Milliseconds{10000}, Milliseconds{10000}, Milliseconds{20000}, Milliseconds{30000}};
 
     // Each negotiate request, and the wait for the socket to close on stop().
     Milliseconds requestTimeout{2000};
@@ -40,4 +39,7 @@ struct HubConnectionOptions {
     Milliseconds serverTimeout{30000};
     // Our own send-silence after which we ping.
     Milliseconds keepAliveInterval{15000};
+    // The longest wait for an invocation's completion: beyond the server time-out, so that a
+    // connection lost in silence fails it first, and a hub that never answers still lets go.
+    Milliseconds invocationTimeout{35000};
 };
