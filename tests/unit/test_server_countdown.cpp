@@ -17,6 +17,23 @@ class TestServerCountdown : public QObject
         countdown.setClock([this] { return now; });
     }
 
+    // Counts question "q1" down to `deadlineFromNow`, the last five seconds heard.
+    void startQuestion(ServerCountdown &countdown, qint64 deadlineFromNow)
+    {
+        attach(countdown);
+        countdown.setFinalSeconds(5);
+        countdown.setKey(QStringLiteral("q1"));
+        countdown.setDeadline(now + deadlineFromNow);
+    }
+
+    static QList<int> secondsHeard(const QSignalSpy &heard)
+    {
+        QList<int> seconds;
+        for (const auto &arguments : heard)
+            seconds << arguments.at(0).toInt();
+        return seconds;
+    }
+
 private Q_SLOTS:
     void init() { now = 1'000'000; }
 
@@ -24,17 +41,12 @@ private Q_SLOTS:
     void finalSecondsOnceEach()
     {
         ServerCountdown countdown;
-        attach(countdown);
-        countdown.setFinalSeconds(5);
-        countdown.setDeadline(now + 7'000);
+        startQuestion(countdown, 7'000);
         QSignalSpy heard(&countdown, &ServerCountdown::finalSecond);
         QCOMPARE(countdown.seconds(), 7);
         for (; now <= 1'008'000; now += 200)
             countdown.fire();
-        QList<int> seconds;
-        for (const auto &arguments : heard)
-            seconds << arguments.at(0).toInt();
-        QCOMPARE(seconds, (QList<int>{5, 4, 3, 2, 1}));
+        QCOMPARE(secondsHeard(heard), (QList<int>{5, 4, 3, 2, 1}));
         QVERIFY(countdown.done());
         QVERIFY(!countdown.isTiming());
     }
@@ -44,10 +56,7 @@ private Q_SLOTS:
     void aClockSteppingBackNeitherRaisesTheRingNorTicksTwice()
     {
         ServerCountdown countdown;
-        attach(countdown);
-        countdown.setFinalSeconds(5);
-        countdown.setKey(QStringLiteral("q1"));
-        countdown.setDeadline(now + 6'000);
+        startQuestion(countdown, 6'000);
         QSignalSpy heard(&countdown, &ServerCountdown::finalSecond);
         QList<qint64> shown;
         for (const qint64 step : {1'200, 1'000, -700, 400, 1'000, -900, 1'000, 1'000, 1'000, 1'000}) {
@@ -56,10 +65,7 @@ private Q_SLOTS:
             shown << countdown.remainingMs();
         }
         QVERIFY(std::is_sorted(shown.rbegin(), shown.rend()));
-        QList<int> seconds;
-        for (const auto &arguments : heard)
-            seconds << arguments.at(0).toInt();
-        QCOMPARE(seconds, (QList<int>{5, 4, 3, 2, 1}));
+        QCOMPARE(secondsHeard(heard), (QList<int>{5, 4, 3, 2, 1}));
         QVERIFY(countdown.done());
     }
 
@@ -109,10 +115,7 @@ private Q_SLOTS:
     void stopAndNewKey()
     {
         ServerCountdown countdown;
-        attach(countdown);
-        countdown.setFinalSeconds(5);
-        countdown.setKey(QStringLiteral("q1"));
-        countdown.setDeadline(now + 3'000);
+        startQuestion(countdown, 3'000);
         QSignalSpy heard(&countdown, &ServerCountdown::finalSecond);
         countdown.fire();
         countdown.setRunning(false);
