@@ -12,7 +12,8 @@ namespace {
 void applyAnswered(benchmark::State &state)
 {
     const RunState midRun = HubSamples::midRunState();
-    const HostEvent event = AnsweredEvent{.answered = {.count = 17, .of = HubSamples::rosterSize}};
+    const HostEvent event
+        = AnsweredEvent{.answered = {.count = 17, .of = HubSamples::rosterSize, .questionId = midRun.questionValue().id}};
     for (auto _ : state) {
         auto next = midRun.apply(event);
         benchmark::DoNotOptimize(next);

@@ -293,18 +293,19 @@ QCoro::Task<Json> HubConnection::invoke(QString method, Json arguments)
     checkCanSend(arguments);
     std::string id = std::to_string(m_nextInvocationId++);
     Outcome<Json> completion;
-    m_pending.emplace(id, completion);
-    // Ids are never reused, so a late firing finds nothing to fail.
-    QTimer::singleShot(m_options.invocationTimeout, this, [this, id, method] {
+    auto deadline = std::make_unique<QTimer>();
+    deadline->setSingleShot(true);
+    connect(deadline.get(), &QTimer::timeout, this, [this, id, method] {
         const auto found = m_pending.find(id);
         if (found == m_pending.end())
             return;
-        Outcome<Json> outcome = std::move(found->second);
-        m_pending.erase(found);
+        Outcome<Json> outcome = takePending(found);
         qCInfo(lcHub).noquote() << "Hub:" << method << "not completed in time";
         Q_EMIT settling();
         outcome.fail(TimeoutException(noCompletionText(method, m_options.invocationTimeout)));
     });
+    deadline->start(m_options.invocationTimeout);
+    m_pending.emplace(id, Pending{completion, std::move(deadline)});
     sendInvocation(method, std::move(arguments), std::move(id));
     co_return co_await completion;
 }
@@ -397,8 +398,7 @@ void HubConnection::onMessage(const HubProtocol::Completion &completion)
         qCInfo(lcHub).noquote() << "Hub: completion for an unknown invocation ignored";
         return;
     }
-    Outcome<Json> outcome = std::move(found->second);
-    m_pending.erase(found);
+    Outcome<Json> outcome = takePending(found);
     qCDebug(lcHub).noquote() << "Hub: completion" << QString::fromStdString(completion.invocationId)
                              << (completion.error ? "with an error" : "with a result");
     Q_EMIT settling();
@@ -468,8 +468,19 @@ void HubConnection::failPending(const QString &error)
 {
     if (!m_pending.empty())
         Q_EMIT settling();
-    for (auto &[id, outcome] : std::exchange(m_pending, {}))
-        outcome.fail(HubConnectionError(error));
+    for (auto &[id, pending] : std::exchange(m_pending, {}))
+        pending.completion.fail(HubConnectionError(error));
+}
+
+// Its deadline may be the one firing: it goes later.
+Outcome<Json> HubConnection::takePending(std::unordered_map<std::string, Pending>::iterator found)
+{
+    Outcome<Json> completion = std::move(found->second.completion);
+    QTimer *deadline = found->second.deadline.release();
+    deadline->stop();
+    deadline->deleteLater();
+    m_pending.erase(found);
+    return completion;
 }
 
 // Its signals may be on the stack: let it go later, deaf to us from now on.

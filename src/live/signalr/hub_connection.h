@@ -106,6 +106,12 @@ Q_SIGNALS:
     void settling();
 
 private:
+    // An invocation waiting for its completion, and the timer that gives up on it.
+    struct Pending {
+        Outcome<nlohmann::ordered_json> completion;
+        std::unique_ptr<QTimer> deadline;
+    };
+
     QCoro::Task<> runStart(quint64 run);
     QCoro::Task<> connectOnce(quint64 run);
     QCoro::Task<> openTransport(quint64 run, HubTransportType type, NegotiatedConnection negotiated);
@@ -122,6 +128,7 @@ private:
     void connectionLost(const QString &error, bool mayReconnect);
     void finishClose(const QString &error);
     void failPending(const QString &error);
+    Outcome<nlohmann::ordered_json> takePending(std::unordered_map<std::string, Pending>::iterator found);
     void releaseSocket();
     void checkCanSend(const nlohmann::ordered_json &arguments) const;
     void sendInvocation(const QString &method, nlohmann::ordered_json arguments, std::optional<std::string> invocationId);
@@ -140,7 +147,7 @@ private:
     using Handlers = std::shared_ptr<const std::vector<Handler>>;
     // Under the method's name in lower case, UTF-8.
     std::unordered_map<std::string, Handlers> m_handlers;
-    std::unordered_map<std::string, Outcome<nlohmann::ordered_json>> m_pending;
+    std::unordered_map<std::string, Pending> m_pending;
     quint64 m_nextInvocationId = 0;
     Outcome<> m_starting;
     std::vector<Outcome<>> m_stopping;
