@@ -16,7 +16,10 @@ Item {
     readonly property int joined: run ? run.joined : 0
     readonly property int invited: run ? run.invited : 0
     readonly property bool busy: run ? run.busy : false
-    readonly property real gap: 28
+    // A low window takes its room from the margins and the big count first.
+    readonly property real room: Math.max(0.5, Math.min(1, height / 812))
+    readonly property real gap: Math.round(28 * room)
+    readonly property real margin: Math.round(32 * room)
 
     // Nobody there yet: ask before starting the first question.
     function startFlow() {
@@ -33,8 +36,8 @@ Item {
     Item {
         id: areas
         anchors.fill: parent
-        anchors.margins: 32
-        anchors.bottomMargin: buttons.height + 32 + lobby.gap
+        anchors.margins: lobby.margin
+        anchors.bottomMargin: buttons.height + lobby.margin + lobby.gap
 
         Flickable {
             id: info
@@ -44,12 +47,14 @@ Item {
             height: lobby.wide ? areas.height : Math.min(infoColumn.implicitHeight, areas.height * 0.55)
             contentHeight: infoColumn.implicitHeight
             clip: true
+            interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: QbScrollBar {}
 
             ColumnLayout {
                 id: infoColumn
-                width: info.width
-                spacing: 18
+                width: info.width - (info.interactive ? 14 : 0)
+                spacing: Math.round(18 * lobby.room)
 
                 QbText {
                     role: Qb.text.titleLarge
@@ -65,7 +70,8 @@ Item {
                     Text {
                         id: bigCount
                         text: lobby.joined
-                        font: Qb.text.fixed(120 * Qb.text.scale, 800)
+                        // The room's biggest figure follows the window's height.
+                        font: Qb.text.fixed(120 * Qb.text.scale * Math.max(0.6, lobby.room), 800)
                         color: Qb.stageText
                     }
                     Text {
@@ -221,7 +227,7 @@ Item {
         id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 32
+        anchors.margins: lobby.margin
         spacing: 18
 
         StageOutlineButton {
