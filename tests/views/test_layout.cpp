@@ -13,11 +13,12 @@ namespace {
 QList<Cell> cells()
 {
     if (qgetenv("QB_LAYOUT_MATRIX") == "full") {
+        // Script by script, so that a run stopped early has still seen every size and text size.
         QList<Cell> all;
-        for (const QSize size :
-             {QSize(1024, 640), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1440, 900), QSize(1920, 1080)})
-            for (const double scale : {1.0, 1.25, 1.5, 1.75})
-                for (const Script script : {Script::Latin, Script::Devanagari, Script::Tamil})
+        for (const Script script : {Script::Latin, Script::Devanagari, Script::Tamil})
+            for (const QSize size :
+                 {QSize(1024, 640), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1440, 900), QSize(1920, 1080)})
+                for (const double scale : {1.0, 1.25, 1.5, 1.75})
                     all << Cell{size, scale, script};
         return all;
     }
