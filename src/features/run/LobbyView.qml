@@ -53,7 +53,9 @@ Item {
 
             ColumnLayout {
                 id: infoColumn
-                width: info.width - (info.interactive ? 14 : 0)
+                // Room for the scroll bar whether it shows or not, so that wrapping cannot
+                // flip the bar on and off.
+                width: info.width - 14
                 spacing: Math.round(18 * lobby.room)
 
                 QbText {

@@ -122,19 +122,23 @@ Item {
         // The question and its answers on the left; the passage and the picture beside them,
         // so that they take width rather than the options' height (a class cannot scroll).
         // Once revealed, who answered what takes their place on a wide panel.
-        RowLayout {
+        // Placed by hand: parts sized from the body's own height inside a layout kept the rows
+        // from settling (a polish loop) in some windows.
+        Item {
+            id: body
             Layout.fillWidth: true
             Layout.fillHeight: true
             // The body takes what the header and the buttons leave, whatever its parts would like.
             Layout.preferredHeight: 0
             Layout.minimumHeight: 0
-            spacing: view.gap
+
+            readonly property real sideWidth: media.visible ? media.width : who.visible ? who.width : 0
 
             Item {
                 id: main
                 objectName: "question.body"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                width: body.width - (body.sideWidth > 0 ? body.sideWidth + view.gap : 0)
+                height: body.height
 
                 // What the answers need at the least: their rows at the floor, or the number panel.
                 readonly property real answersFloor: view.numeric ? numericAnswer.implicitHeight : optionGrid.minimumHeight
@@ -180,22 +184,20 @@ Item {
                     }
                 }
             }
-            ColumnLayout {
+            Item {
                 id: media
-                Layout.preferredWidth: QuestionRules.whoAnsweredWidth(view.width) * 0.9
-                Layout.maximumWidth: Layout.preferredWidth
-                Layout.minimumHeight: 0
-                Layout.fillHeight: true
+                anchors.right: parent.right
+                width: Math.round(QuestionRules.whoAnsweredWidth(view.width) * 0.9)
+                height: body.height
                 // After the reveal the right answer needs the room more than the picture does.
                 visible: view.hasMedia && !view.revealed
-                spacing: view.gap
 
                 StagePanel {
                     id: passage
                     objectName: "question.passage"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(passageText.implicitHeight + 2 * padding,
-                                                     picture.visible ? media.height * 0.45 : media.height)
+                    width: media.width
+                    height: visible ? Math.min(passageText.implicitHeight + 2 * padding,
+                                               picture.visible ? media.height * 0.45 : media.height) : 0
                     visible: view.question ? view.question.hasPassage : false
                     padding: 20
                     Flickable {
@@ -209,7 +211,9 @@ Item {
                         ScrollBar.vertical: QbScrollBar {}
                         QbText {
                             id: passageText
-                            width: passageFlick.width - (passageFlick.interactive ? 14 : 0)
+                            // Room for the scroll bar whether it shows or not: a width that
+                            // followed it made the text's height flip between two layouts.
+                            width: Math.max(0, passageFlick.width - 14)
                             role: Qb.text.titleLarge
                             color: Qb.stageMuted
                             wrapMode: Text.Wrap
@@ -219,19 +223,21 @@ Item {
                 }
                 QuestionImage {
                     id: picture
-                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
-                    Layout.preferredWidth: implicitWidth
-                    Layout.preferredHeight: implicitHeight
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: passage.visible ? passage.height + view.gap : 0
+                    width: implicitWidth
+                    height: implicitHeight
                     visible: view.question ? view.question.hasImage : false
                     address: view.question ? view.question.imageUrl : ""
-                    maxHeight: media.height - (passage.visible ? passage.height + media.spacing : 0)
+                    maxHeight: media.height - y
                     maxWidth: media.width
                 }
-                Item { Layout.fillHeight: true }
             }
             WhoAnswered {
-                Layout.preferredWidth: QuestionRules.whoAnsweredWidth(view.width)
-                Layout.fillHeight: true
+                id: who
+                anchors.right: parent.right
+                width: QuestionRules.whoAnsweredWidth(view.width)
+                height: body.height
                 visible: view.wideReveal
                 groups: view.run ? view.run.whoAnswered : null
             }

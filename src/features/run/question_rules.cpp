@@ -166,6 +166,8 @@ QSizeF QuestionRules::pictureSize(double naturalWidth, double naturalHeight, dou
 {
     if (naturalWidth <= 0 || naturalHeight <= 0)
         return {};
-    const double scale = std::min({1.0, std::min(520.0, maxWidth) / naturalWidth, maxHeight / naturalHeight});
+    // A column not laid out yet has no width: the picture then takes none, never a negative one.
+    const double scale
+        = std::clamp(std::min({1.0, std::min(520.0, maxWidth) / naturalWidth, maxHeight / naturalHeight}), 0.0, 1.0);
     return {naturalWidth * scale, naturalHeight * scale};
 }
