@@ -23,7 +23,11 @@ Item {
     readonly property bool last: run ? run.lastQuestion : false
     readonly property int hint: question ? QuestionRules.hintOf(question.type) : QuestionRules.NoHint
     readonly property bool numeric: hint === QuestionRules.NumericHint
+    // Who answered what only beside options short enough to stay whole next to it: options
+    // that would need more than three lines at the stage's smallest size keep the width.
     readonly property bool wideReveal: QuestionRules.showsWhoAnswered(revealed, width)
+        && TextFit.tallestHeight(optionGrid.texts, Qb.text.fixed(1, 800),
+                                 (width - 2 * margin - QuestionRules.whoAnsweredWidth(width) - 2 * gap) / 2 - 150, 18) <= 3 * 24
     readonly property bool hasMedia: question ? question.hasPassage || question.hasImage : false
     // A low window takes its room from the margins, gaps and the ring before the question
     // and its options give any.
