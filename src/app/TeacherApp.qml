@@ -33,11 +33,13 @@ ApplicationWindow {
     }
     font: Qb.text.bodyMedium.font
 
-    // Every text role follows the user's text size on top of the system's own factor.
+    // Every text role follows the user's text size on top of the system's own factor; on
+    // the stage a small window lowers it so that the class sees every option.
     Binding {
         target: Qb.text
         property: "scale"
-        value: Qb.text.platformScale * App.settings.textScale
+        value: Qb.text.platformScale
+               * Qb.text.pageScale(App.settings.textScale, App.router.current.onStage, root.width, root.height)
     }
 
     // F11 alone toggles full screen; a held key's repeats count as presses. Ctrl+F11 and

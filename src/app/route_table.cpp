@@ -13,6 +13,11 @@ bool RoutePage::isLogin() const
     return name == QLatin1String("LoginScreen");
 }
 
+bool RoutePage::onStage() const
+{
+    return name == QLatin1String("RunScreen") || name == QLatin1String("PastResultsShowScreen");
+}
+
 namespace RouteTable {
 namespace {
 

@@ -20,6 +20,7 @@ struct QB_APP_EXPORT RoutePage {
     Q_PROPERTY(QVariantMap params MEMBER params CONSTANT)
     Q_PROPERTY(QVariantMap query MEMBER query CONSTANT)
     Q_PROPERTY(QVariant value MEMBER value CONSTANT)
+    Q_PROPERTY(bool onStage READ onStage CONSTANT)
 
 public:
     QString name;        // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
@@ -30,6 +31,8 @@ public:
     QVariant value;      // the record handed along, only when of the page's type; else invalid
 
     bool isLogin() const;
+    // Drawn on the dark classroom stage, read from across the room.
+    bool onStage() const;
 };
 
 struct QB_APP_EXPORT Route {

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +65,18 @@ double Typography::platformScale()
 #else
     return 1.0;
 #endif
+}
+
+double Typography::pageScale(double userScale, bool onStage, double width, double height)
+{
+    if (!onStage)
+        return userScale;
+    // The smallest window a class sees holds the stage at 100 %; larger ones take the larger
+    // text in step with the side that grows least.
+    constexpr double baseWidth = 1024;
+    constexpr double baseHeight = 640;
+    const double room = std::max(1.0, std::min(width / baseWidth, height / baseHeight));
+    return std::min(userScale, room);
 }
 
 TextStyle Typography::style(Role role) const

@@ -62,6 +62,11 @@ public:
     // The system's own text size setting (Windows "Make text bigger"); 1 elsewhere.
     static double platformScale();
 
+    // The scale a page's text is drawn at: the user's text size, except on the classroom
+    // stage, where a window too small to hold a question and all its options at that size
+    // lowers it (never below the user's own 100 %). The platform's factor is applied on top.
+    Q_INVOKABLE static double pageScale(double userScale, bool onStage, double width, double height);
+
     TextStyle style(Role role) const;
     // A role's font at any scale; `Qb.text` uses the current one.
     static TextStyle style(Role role, double scale);

@@ -99,6 +99,25 @@ private Q_SLOTS:
         QCOMPARE(PodiumRules::figureScale(podium, figure), scale);
     }
 
+    // Crown and avatar shrink first, so that names keep their size and the winner's block
+    // its number; they never vanish.
+    void decorationShrinksFirst_data()
+    {
+        QTest::addColumn<qreal>("podium");
+        QTest::addColumn<qreal>("text");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("tall panel") << 600.0 << 70.0 << 1.0;
+        // 12 + 110 + 70 + 144 × 0.5 = 264.
+        QTest::newRow("half size") << 264.0 << 70.0 << 0.5;
+        QTest::newRow("floor") << 200.0 << 70.0 << PodiumRules::MinDecorationScale;
+    }
+    void decorationShrinksFirst()
+    {
+        QFETCH(qreal, podium);
+        QFETCH(qreal, text);
+        QTEST(PodiumRules::decorationScale(podium, text), "scale");
+    }
+
     // Positions 4 to 10 fill the rest column bottom up, and only when it is wide enough.
     void rest()
     {

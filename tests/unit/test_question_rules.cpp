@@ -1,5 +1,7 @@
 #include "features/run/question_rules.h"
+#include "features/run/text_fit.h"
 #include "ui/tokens.h"
+#include "ui/typography.h"
 
 #include <QTest>
 
@@ -201,6 +203,22 @@ private Q_SLOTS:
         QTEST(QuestionRules::pictureSize(natural.width(), natural.height(), box), "shown");
     }
 
+    // A long text takes a smaller size instead of being cut; a short one keeps the largest.
+    void textFitsItsBox()
+    {
+        const QFont font = Typography::style(Typography::Role::HeadlineMedium, 1).font;
+        const QString shortText = QStringLiteral("Gravity");
+        const QString longText = QString(QStringLiteral("The Moon keeps falling towards the Earth ")).repeated(4);
+        QCOMPARE(TextFit::largestSize({shortText}, font, 400, 80, 30, 18), 30);
+        const int fitted = TextFit::largestSize({shortText, longText}, font, 400, 150, 30, 18);
+        QVERIFY(fitted < 30 && fitted > 18);
+        QVERIFY(TextFit::wrappedHeight(longText, font, fitted, 400) <= 150);
+        QVERIFY(TextFit::wrappedHeight(longText, font, fitted + 1, 400) > 150);
+        // Nothing fits: the floor, and the view's check reports what is cut.
+        QCOMPARE(TextFit::largestSize({longText}, font, 100, 20, 30, 18), 18);
+        QCOMPARE(TextFit::largestSize({shortText}, font, 0, 80, 30, 18), 18);
+    }
+
     void hints()
     {
         QCOMPARE(QuestionRules::hintOf(QuestionType::Multi), QuestionRules::MultiHint);
@@ -210,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionRules)
+QTEST_MAIN(TestQuestionRules)
 #include "test_question_rules.moc"

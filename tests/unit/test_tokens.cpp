@@ -78,6 +78,29 @@ private Q_SLOTS:
         QCOMPARE(text.bodyLarge().lineHeight, 1.45);
     }
 
+    // On the stage a small window lowers a large text size until a question with all its
+    // options fits; the teacher's own screens and the user's 100 % never change.
+    void stageTextGivesWayInASmallWindow_data()
+    {
+        QTest::addColumn<double>("user");
+        QTest::addColumn<bool>("onStage");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("desk keeps 175 %") << 1.75 << false << QSize(1024, 640) << 1.75;
+        QTest::newRow("stage, smallest window") << 1.75 << true << QSize(1024, 640) << 1.0;
+        QTest::newRow("stage, 100 % stays") << 1.0 << true << QSize(1024, 640) << 1.0;
+        QTest::newRow("stage, a small 0.9 stays") << 0.9 << true << QSize(1920, 1080) << 0.9;
+        QTest::newRow("stage, the lower side decides") << 1.75 << true << QSize(1440, 900) << 900.0 / 640;
+        QTest::newRow("stage, room for 125 %") << 1.25 << true << QSize(1920, 1080) << 1.25;
+    }
+    void stageTextGivesWayInASmallWindow()
+    {
+        QFETCH(double, user);
+        QFETCH(bool, onStage);
+        QFETCH(QSize, window);
+        QTEST(Typography::pageScale(user, onStage, window.width(), window.height()), "scale");
+    }
+
     void iconFontLoads()
     {
         QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round"));

@@ -150,9 +150,9 @@ private Q_SLOTS:
         QVERIFY(first.height() >= 72 && first.height() <= 150);
     }
 
-    // A low window with a passage, a long text and six options: rows keep 72 and the body
-    // scrolls far enough to show the last of them.
-    void rowsStayReadableInALowWindow()
+    // A low window with a passage and six options: a class cannot scroll, so every option is
+    // on the stage whole, its row no lower than 56.
+    void everyOptionOnTheStageInALowWindow()
     {
         Run run({1024, 640});
         LiveQuestion question = questionOf(6);
@@ -160,12 +160,16 @@ private Q_SLOTS:
                                           "sideways fast enough to keep missing it. The Moon does the same around the Earth.");
         QVERIFY(run.open(question));
         QTRY_VERIFY(run.find("option.5"));
-        QCOMPARE(run.find("option.0")->height(), 72.0);
+        QTest::qWait(300);
         run.harness.shoot(QStringLiteral("question-six-passage"));
-        QQuickItem *body = run.find("question.body");
-        QVERIFY(body->property("interactive").toBool());
-        body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
-        QTRY_VERIFY(run.rectOf("question.body").contains(run.rectOf("option.5")));
+        const QRectF stage(0, 0, 1024, 640);
+        const QRectF grid = run.rectOf("question.options");
+        for (int i = 0; i < 6; ++i) {
+            const QRectF option = run.rectOf(QStringLiteral("option.%1").arg(i));
+            QVERIFY2(stage.contains(option) && grid.adjusted(-1, -1, 1, 1).contains(option), qPrintable(QString::number(i)));
+            QVERIFY(option.height() >= 56);
+        }
+        QVERIFY(!run.find("question.options")->property("interactive").toBool());
     }
 
     void ringCountsOnTheServerClock_data()

@@ -124,7 +124,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("rest");
 
         QTest::newRow("wide") << QSize(1440, 900) << 1.0 << true;
-        QTest::newRow("narrow") << QSize(1024, 640) << 1.0 << false;
+        // The smallest window's edges give way so that the ranks still fit beside the podium.
+        QTest::newRow("smallest window") << QSize(1024, 640) << 1.0 << true;
+        QTest::newRow("narrow") << QSize(1000, 700) << 1.0 << false;
         QTest::newRow("large text") << QSize(1440, 900) << 1.75 << true;
     }
     void restRows()

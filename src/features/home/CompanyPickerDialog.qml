@@ -21,10 +21,15 @@ QbDialog {
         spacing: 4
         Repeater {
             model: dialog.companies
-            ItemDelegate {
+            RadioDelegate {
                 required property var modelData
                 objectName: "company." + modelData.companyId
                 Layout.fillWidth: true
+                // One coaching among several: a radio button that says which is active.
+                Accessible.name: modelData.name
+                autoExclusive: false
+                indicator: null
+                checked: modelData.companyId === dialog.currentId
                 padding: 12
                 contentItem: RowLayout {
                     spacing: 16
@@ -47,7 +52,7 @@ QbDialog {
                             Layout.fillWidth: true
                             role: Qb.text.titleMedium
                             text: modelData.name
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                         }
                         QbText {
                             Layout.fillWidth: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher
 
@@ -12,7 +13,9 @@ QbCard {
         App.router.push(Routes.start(card.id), card)
     }
 
-    implicitHeight: 270
+    // Grows with its text: at a large text size a fixed height let the facts and "Start"
+    // spill under the tile below, where a press opened the other test.
+    implicitHeight: Math.max(270, contentItem.implicitHeight + topPadding + bottomPadding)
     padding: 22
     tapAction: function () { tile.start() }
 
@@ -34,13 +37,13 @@ QbCard {
                 role: Qb.text.bodyMedium
                 color: Qb.inkMuted
                 horizontalAlignment: Text.AlignRight
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
                 text: L10n.runsCount(tile.card.runs)
                       + (tile.card.hasLastRunAt ? " · " + L10n.lastRun(Format.relativeTime(tile.card.lastRunAt)) : "")
             }
         }
         QbText {
+            id: title
             objectName: "tile.title"
             Layout.fillWidth: true
             Layout.topMargin: 4
@@ -49,50 +52,50 @@ QbCard {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            // The whole title is the tile's name and its tooltip.
+            property bool elideAllowed: true
         }
         QbText {
             Layout.fillWidth: true
             role: Qb.text.bodyLarge
             text: tile.card.courseTitles.join(" · ")
             color: Qb.inkMuted
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
         }
         Item { Layout.fillHeight: true }
-        // The facts give way (cut with an ellipsis) before the button does.
+        // The facts wrap onto a second line before the button moves.
         RowLayout {
             Layout.fillWidth: true
             spacing: 14
-            RowLayout {
+            Flow {
                 Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                spacing: 4
-                QbIcon { name: "help_outline"; color: Qb.inkMuted }
-                QbText {
-                    Layout.fillWidth: true
-                    role: Qb.text.bodyLarge
-                    text: L10n.questionsCount(tile.card.questionCount)
-                    color: Qb.inkMuted
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                spacing: 4
-                QbIcon { name: "timer"; color: Qb.inkMuted }
-                QbText {
-                    Layout.fillWidth: true
-                    role: Qb.text.bodyLarge
-                    text: L10n.secondsEach(tile.card.secondsPerQuestion)
-                    color: Qb.inkMuted
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 14
+                Repeater {
+                    model: [
+                        { icon: "help_outline", text: L10n.questionsCount(tile.card.questionCount) },
+                        { icon: "timer", text: L10n.secondsEach(tile.card.secondsPerQuestion) }
+                    ]
+                    Row {
+                        required property var modelData
+                        spacing: 4
+                        QbIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: parent.modelData.icon
+                            color: Qb.inkMuted
+                        }
+                        QbText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            role: Qb.text.bodyLarge
+                            text: parent.modelData.text
+                            color: Qb.inkMuted
+                        }
+                    }
                 }
             }
             FilledButton {
                 objectName: "tile.start"
+                Layout.alignment: Qt.AlignBottom
                 leftPadding: 20
                 rightPadding: 22
                 text: L10n.start
@@ -102,5 +105,8 @@ QbCard {
         }
     }
 
+    ToolTip.visible: hovered && title.truncated
+    ToolTip.text: card.title
+    ToolTip.delay: 500
     Accessible.name: card.title
 }

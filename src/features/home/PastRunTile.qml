@@ -8,23 +8,33 @@ QbCard {
     id: tile
 
     property var session
-    readonly property int action: HomeRules.pastRunAction(session)
+    readonly property int opens: HomeRules.pastRunAction(session)
     readonly property bool finished: session.status === SessionStatus.Finished
 
     function open() {
-        if (action === HomeRules.OpenResult)
+        if (opens === HomeRules.OpenResult)
             App.router.push(Routes.result(session.id))
-        else if (action === HomeRules.OpenRun)
+        else if (opens === HomeRules.OpenRun)
             App.router.push(Routes.run(session.id), HomeRules.runArgsOf(session))
     }
 
     padding: 16
-    tapAction: action === HomeRules.NoAction ? null : function () { tile.open() }
+    tapAction: opens === HomeRules.NoAction ? null : function () { tile.open() }
 
-    contentItem: RowLayout {
-        spacing: 18
+    // Title and facts side by side; when the facts would take more than half of the width
+    // (a large text size) they move under the title, which keeps its room.
+    readonly property real factsWidth: joined.implicitWidth + average.implicitWidth * (average.visible ? 1 : 0)
+                                       + status.implicitWidth + 2 * 14
+    readonly property bool stacked: factsWidth > availableWidth * 0.45
+
+    contentItem: GridLayout {
+        columns: tile.stacked ? 3 : 4
+        columnSpacing: 18
+        rowSpacing: 8
 
         Rectangle {
+            Layout.rowSpan: tile.stacked ? 2 : 1
+            Layout.alignment: Qt.AlignTop
             Layout.preferredWidth: 64
             Layout.preferredHeight: 64
             radius: 16
@@ -44,8 +54,11 @@ QbCard {
                 Layout.fillWidth: true
                 role: Qb.text.titleLarge
                 text: tile.session.title
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                // The whole title is the tile's name.
+                property bool elideAllowed: true
             }
             QbText {
                 objectName: "run.details"
@@ -53,33 +66,46 @@ QbCard {
                 role: Qb.text.bodyMedium
                 text: HomeRules.pastRunDetails(tile.session)
                 color: Qb.inkMuted
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
             }
-        }
-        QbText {
-            objectName: "run.joined"
-            role: Qb.text.bodyLarge
-            text: L10n.joinedOf(tile.session.joined, tile.session.invited)
-            color: Qb.inkMuted
-        }
-        Pill {
-            objectName: "run.average"
-            visible: HomeRules.showsAverage(tile.session)
-            icon: "insights"
-            text: L10n.averageScore(Format.percent(tile.session.averagePercent))
-            tone: Qb.success
-        }
-        StatusPill {
-            objectName: "run.status"
-            status: tile.session.status
         }
         QbIcon {
             objectName: "run.chevron"
+            Layout.column: tile.stacked ? 2 : 3
+            Layout.row: 0
+            Layout.rowSpan: tile.stacked ? 2 : 1
             name: "chevron_right"
             size: 30
             color: Qb.inkFaint
-            opacity: tile.action === HomeRules.NoAction ? 0 : 1
+            opacity: tile.opens === HomeRules.NoAction ? 0 : 1
+        }
+        Flow {
+            Layout.column: tile.stacked ? 1 : 2
+            Layout.row: tile.stacked ? 1 : 0
+            Layout.fillWidth: tile.stacked
+            Layout.preferredWidth: tile.stacked ? -1 : tile.factsWidth
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 14
+            QbText {
+                id: joined
+                objectName: "run.joined"
+                role: Qb.text.bodyLarge
+                text: L10n.joinedOf(tile.session.joined, tile.session.invited)
+                color: Qb.inkMuted
+            }
+            Pill {
+                id: average
+                objectName: "run.average"
+                visible: HomeRules.showsAverage(tile.session)
+                icon: "insights"
+                text: L10n.averageScore(Format.percent(tile.session.averagePercent))
+                tone: Qb.success
+            }
+            StatusPill {
+                id: status
+                objectName: "run.status"
+                status: tile.session.status
+            }
         }
     }
 

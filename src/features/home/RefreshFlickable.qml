@@ -14,7 +14,7 @@ Flickable {
     contentWidth: width
     boundsBehavior: Flickable.DragOverBounds
     clip: true
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: QbScrollBar {}
 
     onDragEnded: {
         if (contentY < -pullDistance && entry) {

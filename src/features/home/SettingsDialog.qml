@@ -43,12 +43,15 @@ QbDialog {
     }
 
     contentItem: Flickable {
+        id: scroller
+        objectName: "settings.scroll"
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight
         contentWidth: width
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // In a low window "Sign out" is further down: the bar says so.
+        ScrollBar.vertical: QbScrollBar {}
 
         ColumnLayout {
             id: body
@@ -71,7 +74,7 @@ QbDialog {
                         Layout.fillWidth: true
                         role: Qb.text.headlineSmall
                         text: App.session.displayName
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     QbText {
                         objectName: "settings.email"
@@ -79,7 +82,7 @@ QbDialog {
                         role: Qb.text.bodyLarge
                         text: App.session.email
                         color: Qb.inkMuted
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     QbText {
                         objectName: "settings.company"
@@ -88,7 +91,7 @@ QbDialog {
                         role: Qb.text.titleMedium
                         text: dialog.companyName
                         color: Qb.brand
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                 }
                 IconButton {
@@ -109,6 +112,7 @@ QbDialog {
                 onClicked: App.settings.muted = !App.settings.muted
                 QbSwitch {
                     objectName: "settings.sounds"
+                    Accessible.name: L10n.sounds
                     checked: !App.settings.muted
                     onToggled: App.settings.muted = !checked
                 }
@@ -121,6 +125,7 @@ QbDialog {
                 onClicked: App.settings.signOutAfterTest = !App.settings.signOutAfterTest
                 QbSwitch {
                     objectName: "settings.signOutAfterTest"
+                    Accessible.name: L10n.signOutAfterTest
                     checked: App.settings.signOutAfterTest
                     onToggled: App.settings.signOutAfterTest = checked
                 }
@@ -144,10 +149,11 @@ QbDialog {
                             implicitWidth: Math.max(96, label.implicitWidth + 32)
                             implicitHeight: 52
                             checkable: false
+                            text: SettingsRules.textSizeLabel(modelData)
                             onClicked: App.settings.textScale = modelData
                             contentItem: Text {
                                 id: label
-                                text: SettingsRules.textSizeLabel(segment.modelData)
+                                text: segment.text
                                 font: Qb.text.titleSmall.font
                                 color: segment.selected ? Qb.brand : Qb.ink
                                 horizontalAlignment: Text.AlignHCenter
@@ -159,6 +165,8 @@ QbDialog {
                                 radius: segment.index === 0 || segment.index === 3 ? 12 : 0
                             }
                             Accessible.role: Accessible.RadioButton
+                            Accessible.name: text
+                            Accessible.checkable: true
                             Accessible.checked: selected
                         }
                     }

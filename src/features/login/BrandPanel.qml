@@ -23,9 +23,17 @@ Rectangle {
         }
     }
 
+    // Decoration: in a low window or at a large text size the whole panel shrinks to fit,
+    // leaving the form its room.
     ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 56
+        id: column
+        readonly property real fit: Math.min(1, (panel.height - 112) / Math.max(1, implicitHeight))
+        x: 56
+        y: 56
+        width: panel.width - 112
+        height: (panel.height - 112) / fit
+        transformOrigin: Item.TopLeft
+        scale: fit
         spacing: 0
 
         Image {
@@ -44,6 +52,8 @@ Rectangle {
             role: Qb.text.displayLarge
             text: L10n.brandTeacher
             color: "white"
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 24
         }
         QbText {
             Layout.fillWidth: true
@@ -79,6 +89,7 @@ Rectangle {
             role: Qb.text.labelSmall
             text: L10n.makerLine
             color: Qb.tint("white", 0.55)
+            wrapMode: Text.Wrap
             font.letterSpacing: 1.2
         }
     }

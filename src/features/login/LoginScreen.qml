@@ -42,7 +42,7 @@ Rectangle {
             contentHeight: Math.max(height, form.implicitHeight + 96)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: QbScrollBar {}
 
             ColumnLayout {
                 id: form

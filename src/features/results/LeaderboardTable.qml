@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher
 
@@ -56,6 +57,7 @@ Item {
         width: parent.width
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: QbScrollBar {}
         model: LeaderboardModel { entries: table.entries }
 
         delegate: Rectangle {
@@ -110,6 +112,11 @@ Item {
                     role: Qb.text.titleMedium
                     weight: 600
                     text: row.name
+                    // A name may be cut to its column: whole in its name and its tooltip.
+                    property bool elideAllowed: true
+                    ToolTip.visible: truncated && nameHover.hovered
+                    ToolTip.text: text
+                    HoverHandler { id: nameHover }
                 }
                 Cell {
                     visible: table.extras >= 3

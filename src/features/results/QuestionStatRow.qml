@@ -25,6 +25,11 @@ ColumnLayout {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
+        // Two lines in the list; the whole question is its name and its tooltip.
+        property bool elideAllowed: true
+        ToolTip.visible: truncated && questionHover.hovered
+        ToolTip.text: text
+        HoverHandler { id: questionHover }
     }
     RowLayout {
         Layout.fillWidth: true

@@ -38,6 +38,8 @@ Rectangle {
                 weight: Font.DemiBold
                 text: awardLine.line
                 elide: Text.ElideRight
+                // A student's name, whole in the line's own name.
+                property bool elideAllowed: true
             }
             QbText {
                 objectName: awardLine.objectName + ".value"
@@ -74,6 +76,11 @@ Rectangle {
                     text: page.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // One line in the bar; the whole title is its name and its tooltip.
+                    property bool elideAllowed: true
+                    ToolTip.visible: truncated && titleHover.hovered
+                    ToolTip.text: text
+                    HoverHandler { id: titleHover }
                 }
                 OutlinedButton {
                     objectName: "result.download"
@@ -120,156 +127,178 @@ Rectangle {
     Component {
         id: resultBody
 
-        ColumnLayout {
-            objectName: "result.body"
-            spacing: 22
+        // A low window scrolls the body, with its bar showing, rather than squeeze the
+        // leaderboard to two rows and the questions out of sight.
+        Flickable {
+            id: scroller
+            objectName: "result.scroll"
+            contentWidth: width
+            contentHeight: body.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: QbScrollBar {}
 
             readonly property var session: page.result.session
-            readonly property bool wide: width - 64 >= 1100
 
-            Flow {
-                Layout.fillWidth: true
-                Layout.leftMargin: 32
-                Layout.rightMargin: 32
-                Layout.topMargin: 24
-                spacing: 10
-                Pill {
-                    visible: session.hasStartedAt
-                    icon: "calendar_today"
-                    text: visible ? Format.dateTime(session.startedAt) : ""
-                }
-                Pill {
-                    icon: "group"
-                    text: L10n.joinedOf(session.joined, session.invited)
-                }
-                Pill {
-                    visible: session.hasAveragePercent
-                    icon: "insights"
-                    text: visible ? L10n.averageScore(Format.percent(session.averagePercent)) : ""
-                }
-                Pill {
-                    visible: page.result.questions.length > 0
-                    icon: "help"
-                    text: L10n.questionsCount(page.result.questions.length)
-                }
-                Pill {
-                    objectName: "result.audience"
-                    icon: session.isWholeCourse ? "group" : "class"
-                    text: ResultRules.audience(session)
-                }
-            }
+            ColumnLayout {
+                id: body
+                objectName: "result.body"
+                width: scroller.width
+                height: Math.max(scroller.height, minimumHeight)
+                spacing: 22
 
-            GridLayout {
-                id: areas
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.leftMargin: 32
-                Layout.rightMargin: 32
-                Layout.bottomMargin: 32
-                flow: parent.wide ? GridLayout.LeftToRight : GridLayout.TopToBottom
-                columns: parent.wide ? 2 : 1
-                rows: parent.wide ? 1 : 2
-                columnSpacing: 22
-                rowSpacing: 18
+                readonly property bool wide: width - 64 >= 1100
+                readonly property real sideMinimum: (awardsCard.visible ? awardsCard.implicitHeight + 18 : 0) + 240
+                readonly property real minimumHeight: 24 + facts.height + spacing + Math.max(32, Ui.noticeInset)
+                                                      + (wide ? 420 : 340 + 18 + sideMinimum)
 
-                QbCard {
-                    objectName: "result.leaderboard"
+                Flow {
+                    id: facts
                     Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    // 7 : 4 side by side, 3 : 2 stacked.
-                    Layout.preferredWidth: areas.columns === 2 ? (areas.width - 22) * 7 / 11 : areas.width
-                    Layout.preferredHeight: areas.columns === 2 ? areas.height : (areas.height - 18) * 3 / 5
-                    contentItem: ColumnLayout {
-                        spacing: 12
-                        QbText {
-                            role: Qb.text.titleLarge
-                            text: L10n.leaderboard
-                        }
-                        LeaderboardTable {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            visible: page.result.leaderboard.length > 0
-                            entries: page.result.leaderboard
-                        }
-                        QbText {
-                            objectName: "result.nobody"
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            visible: page.result.leaderboard.length === 0
-                            color: Qb.inkMuted
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            text: L10n.nobodyTookPart
-                        }
+                    Layout.leftMargin: 32
+                    Layout.rightMargin: 32
+                    Layout.topMargin: 24
+                    spacing: 10
+                    Pill {
+                        visible: session.hasStartedAt
+                        icon: "calendar_today"
+                        text: visible ? Format.dateTime(session.startedAt) : ""
+                    }
+                    Pill {
+                        icon: "group"
+                        text: L10n.joinedOf(session.joined, session.invited)
+                    }
+                    Pill {
+                        visible: session.hasAveragePercent
+                        icon: "insights"
+                        text: visible ? L10n.averageScore(Format.percent(session.averagePercent)) : ""
+                    }
+                    Pill {
+                        visible: page.result.questions.length > 0
+                        icon: "help"
+                        text: L10n.questionsCount(page.result.questions.length)
+                    }
+                    Pill {
+                        objectName: "result.audience"
+                        icon: session.isWholeCourse ? "group" : "class"
+                        text: ResultRules.audience(session)
                     }
                 }
 
-                ColumnLayout {
+                GridLayout {
+                    id: areas
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.preferredWidth: areas.columns === 2 ? (areas.width - 22) * 4 / 11 : areas.width
-                    Layout.preferredHeight: areas.columns === 2 ? areas.height : (areas.height - 18) * 2 / 5
-                    spacing: 18
+                    Layout.leftMargin: 32
+                    Layout.rightMargin: 32
+                    Layout.bottomMargin: Math.max(32, Ui.noticeInset)
+                    flow: parent.wide ? GridLayout.LeftToRight : GridLayout.TopToBottom
+                    columns: parent.wide ? 2 : 1
+                    rows: parent.wide ? 1 : 2
+                    columnSpacing: 22
+                    rowSpacing: 18
 
                     QbCard {
-                        objectName: "result.awards"
+                        objectName: "result.leaderboard"
                         Layout.fillWidth: true
-                        visible: page.result.awards.hasFastest || page.result.awards.hasStreak
+                        Layout.fillHeight: true
+                        // 7 : 4 side by side, 3 : 2 stacked.
+                        Layout.preferredWidth: areas.columns === 2 ? (areas.width - 22) * 7 / 11 : areas.width
+                        Layout.preferredHeight: areas.columns === 2 ? areas.height : areas.height - 18 - side.Layout.preferredHeight
                         contentItem: ColumnLayout {
                             spacing: 12
                             QbText {
                                 role: Qb.text.titleLarge
-                                text: L10n.awards
+                                text: L10n.leaderboard
                             }
-                            AwardLine {
-                                objectName: "result.awards.fastest"
-                                visible: page.result.awards.hasFastest
-                                iconName: "bolt"
-                                tone: Qb.amber
-                                line: L10n.fastest + ": " + page.result.awards.fastest.name
-                                value: ResultRules.fastestText(page.result.awards.fastest)
+                            LeaderboardTable {
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                visible: page.result.leaderboard.length > 0
+                                entries: page.result.leaderboard
                             }
-                            AwardLine {
-                                objectName: "result.awards.streak"
-                                visible: page.result.awards.hasStreak
-                                iconName: "local_fire_department"
-                                tone: Qb.coral
-                                line: L10n.longestStreak + ": " + page.result.awards.streak.name
-                                value: ResultRules.streakText(page.result.awards.streak)
+                            QbText {
+                                objectName: "result.nobody"
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                visible: page.result.leaderboard.length === 0
+                                color: Qb.inkMuted
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                text: L10n.nobodyTookPart
                             }
                         }
                     }
 
-                    QbCard {
-                        objectName: "result.questions"
+                    ColumnLayout {
+                        id: side
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        contentItem: ColumnLayout {
-                            spacing: 8
-                            QbText {
-                                role: Qb.text.titleLarge
-                                text: L10n.questions
-                            }
-                            ListView {
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                clip: true
+                        Layout.preferredWidth: areas.columns === 2 ? (areas.width - 22) * 4 / 11 : areas.width
+                        Layout.preferredHeight: areas.columns === 2 ? areas.height : Math.max((areas.height - 18) * 2 / 5, body.sideMinimum)
+                        spacing: 18
+
+                        QbCard {
+                            id: awardsCard
+                            objectName: "result.awards"
+                            Layout.fillWidth: true
+                            visible: page.result.awards.hasFastest || page.result.awards.hasStreak
+                            contentItem: ColumnLayout {
                                 spacing: 12
-                                boundsBehavior: Flickable.StopAtBounds
-                                model: page.result.questions
-                                ScrollBar.vertical: ScrollBar {}
-                                delegate: ColumnLayout {
-                                    required property var modelData
-                                    required property int index
-                                    width: ListView.view.width - 12
+                                QbText {
+                                    role: Qb.text.titleLarge
+                                    text: L10n.awards
+                                }
+                                AwardLine {
+                                    objectName: "result.awards.fastest"
+                                    visible: page.result.awards.hasFastest
+                                    iconName: "bolt"
+                                    tone: Qb.amber
+                                    line: L10n.fastest + ": " + page.result.awards.fastest.name
+                                    value: ResultRules.fastestText(page.result.awards.fastest)
+                                }
+                                AwardLine {
+                                    objectName: "result.awards.streak"
+                                    visible: page.result.awards.hasStreak
+                                    iconName: "local_fire_department"
+                                    tone: Qb.coral
+                                    line: L10n.longestStreak + ": " + page.result.awards.streak.name
+                                    value: ResultRules.streakText(page.result.awards.streak)
+                                }
+                            }
+                        }
+
+                        QbCard {
+                            objectName: "result.questions"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            contentItem: ColumnLayout {
+                                spacing: 8
+                                QbText {
+                                    role: Qb.text.titleLarge
+                                    text: L10n.questions
+                                }
+                                ListView {
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                    clip: true
                                     spacing: 12
-                                    QbDivider {
-                                        Layout.fillWidth: true
-                                        visible: index > 0
-                                    }
-                                    QuestionStatRow {
-                                        Layout.fillWidth: true
-                                        stat: modelData
+                                    boundsBehavior: Flickable.StopAtBounds
+                                    model: page.result.questions
+                                    ScrollBar.vertical: QbScrollBar {}
+                                    delegate: ColumnLayout {
+                                        required property var modelData
+                                        required property int index
+                                        width: ListView.view.width - 12
+                                        spacing: 12
+                                        QbDivider {
+                                            Layout.fillWidth: true
+                                            visible: index > 0
+                                        }
+                                        QuestionStatRow {
+                                            Layout.fillWidth: true
+                                            stat: modelData
+                                        }
                                     }
                                 }
                             }

@@ -5,7 +5,7 @@ import QuillBay.Teacher
 
 // One audience to pick: radio mark, icon tile, title and hint. Without an action it is drawn
 // at half opacity and cannot be pressed.
-AbstractButton {
+RadioButton {
     id: choice
 
     property string iconName
@@ -13,6 +13,12 @@ AbstractButton {
     property string subtitle
     property bool selected: false
 
+    // A screen reader hears a radio button and whether it is chosen; the choice itself is
+    // the picker's, so a press puts the binding back after the button toggled itself.
+    autoExclusive: false
+    indicator: null
+    checked: selected
+    onToggled: checked = Qt.binding(function () { return choice.selected })
     opacity: enabled ? 1 : 0.5
     padding: 20
     hoverEnabled: true
@@ -66,7 +72,10 @@ AbstractButton {
         Behavior on border.color { ColorAnimation { duration: 200 } }
     }
 
-    Accessible.role: Accessible.RadioButton
-    Accessible.checked: selected
     Accessible.name: title
+
+    // Qt sets these before the button knows it is checkable when a screen reader is already
+    // running.
+    Accessible.checkable: true
+    Accessible.checked: checked
 }

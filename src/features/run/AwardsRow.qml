@@ -52,10 +52,13 @@ Item {
                     text: card.name
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // A student's name, whole in its accessible name.
+                    property bool elideAllowed: true
                 }
                 QbText {
                     visible: card.value !== ""
-                    role: Qb.text.bodyMedium
+                    // Body large: the stage's text is read from the back row.
+                    role: Qb.text.bodyLarge
                     color: Qb.stageMuted
                     text: card.value
                 }

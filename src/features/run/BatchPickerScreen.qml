@@ -46,6 +46,11 @@ Rectangle {
                     text: picker.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // One line in the bar; the whole title is its name and its tooltip.
+                    property bool elideAllowed: true
+                    ToolTip.visible: truncated && titleHover.hovered
+                    ToolTip.text: text
+                    HoverHandler { id: titleHover }
                 }
             }
             QbDivider { anchors.bottom: parent.bottom; width: parent.width }
@@ -77,7 +82,7 @@ Rectangle {
                 contentHeight: body.implicitHeight + 64
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: QbScrollBar {}
 
                 ColumnLayout {
                     id: body
@@ -225,8 +230,6 @@ Rectangle {
                     role: Qb.text.titleLarge
                     text: picker.summary
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
                 }
                 FilledButton {
                     objectName: "batches.open"

@@ -54,6 +54,8 @@ QbCard {
                         role: Qb.text.titleMedium
                         text: modelData.batchName
                         elide: Text.ElideRight
+                        // A batch's name, whole in its row's name.
+                        property bool elideAllowed: true
                     }
                     QbText {
                         role: Qb.text.bodyLarge

@@ -18,7 +18,10 @@ Item {
     readonly property bool busy: run ? run.busy : false
     // Offline or busy, the buttons wait.
     readonly property bool ready: run ? run.canAct : false
-    readonly property real gap: 28
+    // A low window takes its room from the margins and the big count first.
+    readonly property real room: Math.max(0.5, Math.min(1, height / 812))
+    readonly property real gap: Math.round(28 * room)
+    readonly property real margin: Math.round(32 * room)
 
     // Nobody there yet: ask before starting the first question.
     function startFlow() {
@@ -35,8 +38,8 @@ Item {
     Item {
         id: areas
         anchors.fill: parent
-        anchors.margins: 32
-        anchors.bottomMargin: buttons.height + 32 + lobby.gap
+        anchors.margins: lobby.margin
+        anchors.bottomMargin: buttons.height + lobby.margin + lobby.gap
 
         Flickable {
             id: info
@@ -46,12 +49,16 @@ Item {
             height: lobby.wide ? areas.height : Math.min(infoColumn.implicitHeight, areas.height * 0.55)
             contentHeight: infoColumn.implicitHeight
             clip: true
+            interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: QbScrollBar {}
 
             ColumnLayout {
                 id: infoColumn
-                width: info.width
-                spacing: 18
+                // Room for the scroll bar whether it shows or not, so that wrapping cannot
+                // flip the bar on and off.
+                width: info.width - 14
+                spacing: Math.round(18 * lobby.room)
 
                 QbText {
                     role: Qb.text.titleLarge
@@ -67,7 +74,8 @@ Item {
                     Text {
                         id: bigCount
                         text: lobby.joined
-                        font: Qb.text.fixed(120 * Qb.text.scale, 800)
+                        // The room's biggest figure follows the window's height.
+                        font: Qb.text.fixed(120 * Qb.text.scale * Math.max(0.6, lobby.room), 800)
                         color: Qb.stageText
                     }
                     Text {
@@ -223,7 +231,7 @@ Item {
         id: buttons
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 32
+        anchors.margins: lobby.margin
         spacing: 18
 
         StageOutlineButton {

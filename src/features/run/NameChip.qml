@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QuillBay.Teacher
 
 // A student's name in the lobby. A joined chip is lit and can grow in when its student
@@ -26,6 +27,9 @@ Rectangle {
 
     QbText {
         id: label
+        // A long name may be cut to its cell: the whole name is the chip's tooltip and what a
+        // screen reader says.
+        property bool elideAllowed: true
         anchors.centerIn: parent
         width: Math.min(implicitWidth, chip.width - 36)
         elide: Text.ElideRight
@@ -34,6 +38,13 @@ Rectangle {
         weight: chip.joined ? Font.DemiBold : 0
         color: chip.joined ? Qb.stageText : Qb.stageMuted
     }
+
+    HoverHandler {
+        id: hover
+    }
+    ToolTip.visible: hover.hovered && label.truncated
+    ToolTip.text: name
+    ToolTip.delay: 300
 
     NumberAnimation {
         id: grow

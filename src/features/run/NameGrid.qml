@@ -13,13 +13,15 @@ GridView {
 
     // One chip's height decides the cells, so they grow with the text scale.
     readonly property real chipHeight: sizer.implicitHeight
-    readonly property int columns: Math.max(1, Math.floor((width + gap) / (chipHeight * 4 + gap)))
+    // Cells wide enough for most names whole; a longer one is cut with its tooltip.
+    readonly property int columns: Math.max(1, Math.floor((width + gap) / (chipHeight * 6 + gap)))
 
     cellWidth: width / columns
     cellHeight: chipHeight + gap
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    // More names than fit: the bar shows there are more.
+    ScrollBar.vertical: QbScrollBar {}
 
     NameChip {
         id: sizer

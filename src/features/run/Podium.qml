@@ -12,6 +12,7 @@ Item {
     readonly property var columns: PodiumRules.columns(entries.length)
     // Every figure has the same natural height but the winner's, which is the tallest.
     readonly property real winnerFigureHeight: winnerSizer.figureHeight
+    readonly property real decorationScale: PodiumRules.decorationScale(height, winnerSizer.textHeight)
     readonly property real blockArea: PodiumRules.blockArea(height, winnerFigureHeight)
     readonly property real figureScale: PodiumRules.figureScale(height, winnerFigureHeight)
 
@@ -20,6 +21,7 @@ Item {
         objectName: ""
         visible: false
         place: 1
+        decorationScale: podium.decorationScale
         entry: podium.entries.length > 0 ? podium.entries[0] : null
     }
 
@@ -43,6 +45,7 @@ Item {
                 entry: podium.entries[modelData.place - 1]
                 blockHeight: modelData.share * podium.blockArea
                 figureScale: podium.figureScale
+                decorationScale: podium.decorationScale
                 raised: PodiumRules.raised(modelData.place, podium.entries.length, podium.shown)
             }
         }

@@ -13,6 +13,9 @@ Item {
     property bool raised: false
     // Set by the podium so that all figures share one scale; alone, a column fits its own room.
     property real figureScale: Math.min(1, room.height / Math.max(1, figure.implicitHeight))
+    // Crown and avatar shrink in a low window; the name and points keep their size.
+    property real decorationScale: 1
+    readonly property real textHeight: nameText.implicitHeight + pointsText.implicitHeight + figure.spacing
 
     readonly property real shownHeight: PodiumRules.blockHeight(1, blockHeight, raised)
     readonly property real figureHeight: figure.implicitHeight
@@ -87,16 +90,19 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 visible: column.place === 1
                 name: "workspace_premium"
-                size: 48
+                size: 48 * column.decorationScale
                 color: Qb.gold
             }
             Initials {
                 Layout.alignment: Qt.AlignHCenter
                 name: column.entry ? column.entry.name : ""
-                size: column.place === 1 ? 84 : 68
+                size: (column.place === 1 ? 84 : 68) * column.decorationScale
                 tone: column.tone
             }
             QbText {
+                id: nameText
+                // A long name may be cut to its column; the column's name holds it whole.
+                property bool elideAllowed: true
                 Layout.fillWidth: true
                 role: column.place === 1 ? Qb.text.headlineMedium : Qb.text.headlineSmall
                 color: Qb.stageText
@@ -106,6 +112,7 @@ Item {
                 maximumLineCount: 1
             }
             QbText {
+                id: pointsText
                 Layout.fillWidth: true
                 role: Qb.text.titleLarge
                 color: column.tone

@@ -25,9 +25,20 @@ Item {
     readonly property bool last: run ? run.lastQuestion : false
     readonly property int hint: question ? QuestionRules.hintOf(question.type) : QuestionRules.NoHint
     readonly property bool numeric: hint === QuestionRules.NumericHint
+    // Who answered what only beside options short enough to stay whole next to it: options
+    // that would need more than three lines at the stage's smallest size keep the width.
     readonly property bool wideReveal: QuestionRules.showsWhoAnswered(revealed, width)
-    readonly property real gap: 24
-    readonly property real margin: 32
+        && TextFit.tallestHeight(optionGrid.texts, Qb.text.fixed(1, 800),
+                                 (width - 2 * margin - QuestionRules.whoAnsweredWidth(width) - 2 * gap) / 2 - 150, 18) <= 3 * 24
+    readonly property bool hasMedia: question ? question.hasPassage || question.hasImage : false
+    // A low window takes its room from the margins, gaps and the ring before the question
+    // and its options give any.
+    readonly property real room: Math.max(0.5, Math.min(1, height / 812))
+    // Decoration shrinks faster than the window: a low window needs every line for the text.
+    readonly property real squeeze: Math.pow(room, 1.5)
+    readonly property real gap: Math.round(24 * squeeze)
+    readonly property real margin: Math.round(32 * squeeze)
+    readonly property real hintsWidth: Math.max(0, (width - 2 * margin - (ring.visible ? ring.width + gap : 0) - gap) / 2)
 
     objectName: "question.view"
 
@@ -42,29 +53,39 @@ Item {
             Layout.fillHeight: false
             spacing: view.gap
 
+            // The hints take half of what the ring leaves: a pill is read whole. Sized from the
+            // view, not from the row: the first question's pill kept the width the row had
+            // before it was laid out, and showed its icon alone.
             Flow {
-                Layout.preferredWidth: (header.width - ring.width - 2 * header.spacing) / 3
+                // Once revealed the counts need the width more.
+                Layout.preferredWidth: view.revealed ? Math.min(view.hintsWidth, numberPill.implicitWidth
+                                                                + (multiPill.visible ? spacing + multiPill.implicitWidth : 0)
+                                                                + (numericPill.visible ? spacing + numericPill.implicitWidth : 0))
+                                                     : view.hintsWidth
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 12
                 Pill {
+                    id: numberPill
                     objectName: "question.number"
-                    width: Math.min(implicitWidth, parent.width)
+                    width: Math.min(implicitWidth, view.hintsWidth)
                     big: true
                     icon: "help"
                     tone: Qb.aqua
                     text: view.question ? L10n.questionOf(view.question.index + 1, QuestionRules.shownTotal(view.run.total, view.question.total)) : ""
                 }
                 Pill {
+                    id: multiPill
                     visible: view.hint === QuestionRules.MultiHint
-                    width: Math.min(implicitWidth, parent.width)
+                    width: Math.min(implicitWidth, view.hintsWidth)
                     big: true
                     icon: "checklist"
                     tone: Qb.amber
                     text: L10n.moreThanOneRight
                 }
                 Pill {
+                    id: numericPill
                     visible: view.numeric
-                    width: Math.min(implicitWidth, parent.width)
+                    width: Math.min(implicitWidth, view.hintsWidth)
                     big: true
                     icon: "dialpad"
                     tone: Qb.amber
@@ -79,7 +100,7 @@ Item {
                     id: meter
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, parent.width)
+                    width: Math.min(implicitWidth, view.hintsWidth)
                     visible: !view.revealed
                     answered: view.run ? view.run.answered : null
                     joined: view.run ? view.run.joined : 0
@@ -96,40 +117,93 @@ Item {
             TimerRing {
                 id: ring
                 Layout.alignment: Qt.AlignVCenter
+                size: Math.round(132 * Qb.text.scale * Math.max(0.55, view.squeeze))
+                // Stopped after the reveal, it gives its room to the answers in a low window.
+                visible: !(view.revealed && view.room < 1)
                 question: view.question
                 stopped: view.phase !== RunPhase.Question
             }
         }
 
-        RowLayout {
+        // The question and its answers on the left; the passage and the picture beside them,
+        // so that they take width rather than the options' height (a class cannot scroll).
+        // Once revealed, who answered what takes their place on a wide panel.
+        // Placed by hand: parts sized from the body's own height inside a layout kept the rows
+        // from settling (a polish loop) in some windows.
+        Item {
+            id: body
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: view.gap
+            // The body takes what the header and the buttons leave, whatever its parts would like.
+            Layout.preferredHeight: 0
+            Layout.minimumHeight: 0
 
-            // Placed by hand: wrapped text inside nested layouts keeps stale heights. In a low
-            // window the options keep their floor and the body scrolls rather than overlap the
-            // buttons.
-            Flickable {
+            readonly property real sideWidth: media.visible ? media.width : who.visible ? who.width : 0
+
+            Item {
                 id: main
                 objectName: "question.body"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                contentWidth: width
-                contentHeight: answerArea.y + answerArea.height
-                clip: contentHeight > height
-                interactive: contentHeight > height
-                boundsBehavior: Flickable.StopAtBounds
-                // Shown for as long as part of the body is out of sight, so nobody misses the options.
-                ScrollBar.vertical: ScrollBar {
-                    objectName: "question.scroll"
-                    policy: main.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                width: body.width - (body.sideWidth > 0 ? body.sideWidth + view.gap : 0)
+                height: body.height
+
+                // What the answers need at the least: their rows at the floor, or the number panel.
+                readonly property real answersFloor: view.numeric ? numericAnswer.implicitHeight : optionGrid.minimumHeight
+
+                Text {
+                    id: questionText
+                    objectName: "question.text"
+                    width: main.width
+                    font: Qb.text.forText(Qb.text.fixed(size, Qb.text.displaySmall.font.weight), text)
+                    color: Qb.stageText
+                    wrapMode: Text.Wrap
+                    text: view.question ? view.question.text : ""
+                    readonly property int size: TextFit.largestSize([text], Qb.text.fixed(1, Qb.text.displaySmall.font.weight), width,
+                                                                    Math.max(main.height * 0.2, main.height - view.gap - main.answersFloor),
+                                                                    Math.round(QuestionRules.questionTextSize(text) * Qb.text.scale), 18)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
+                Item {
+                    id: answerArea
+                    y: questionText.height + view.gap
+                    width: main.width
+                    height: main.height - y
+                    OptionGrid {
+                        id: optionGrid
+                        anchors.fill: parent
+                        visible: !view.numeric
+                        gap: Math.round(QuestionRules.optionGap * view.squeeze)
+                        inset: Math.round(18 * view.squeeze)
+                        // 72 on a panel, down to 56 in the smallest window, where six options
+                        // would not fit under their question otherwise.
+                        rowFloor: Math.max(56, Math.round(QuestionRules.minRowHeight * view.room))
+                        options: view.question && !view.numeric ? view.question.options : []
+                        revealed: view.revealed
+                        reveal: view.reveal
+                    }
+                    NumericAnswer {
+                        id: numericAnswer
+                        anchors.fill: parent
+                        visible: view.numeric
+                        revealed: view.revealed
+                        reveal: view.reveal
+                    }
+                }
+            }
+            Item {
+                id: media
+                anchors.right: parent.right
+                width: Math.round(QuestionRules.whoAnsweredWidth(view.width) * 0.9)
+                height: body.height
+                // After the reveal the right answer needs the room more than the picture does.
+                visible: view.hasMedia && !view.revealed
 
                 StagePanel {
                     id: passage
                     objectName: "question.passage"
-                    width: main.width
-                    height: visible ? Math.min(passageText.implicitHeight + 2 * padding, 0.22 * view.height) : 0
+                    width: media.width
+                    height: visible ? Math.min(passageText.implicitHeight + 2 * padding,
+                                               picture.visible ? media.height * 0.45 : media.height) : 0
                     visible: view.question ? view.question.hasPassage : false
                     padding: 20
                     Flickable {
@@ -138,10 +212,14 @@ Item {
                         contentWidth: width
                         contentHeight: passageText.implicitHeight
                         clip: true
+                        interactive: contentHeight > height
                         boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: QbScrollBar {}
                         QbText {
                             id: passageText
-                            width: passageFlick.width
+                            // Room for the scroll bar whether it shows or not: a width that
+                            // followed it made the text's height flip between two layouts.
+                            width: Math.max(0, passageFlick.width - 14)
                             role: Qb.text.titleLarge
                             color: Qb.stageMuted
                             wrapMode: Text.Wrap
@@ -149,58 +227,23 @@ Item {
                         }
                     }
                 }
-                Item {
-                    id: textRow
+                QuestionImage {
+                    id: picture
+                    anchors.horizontalCenter: parent.horizontalCenter
                     y: passage.visible ? passage.height + view.gap : 0
-                    width: main.width
-                    height: Math.max(questionText.implicitHeight, picture.visible ? picture.height : 0)
-                    QbText {
-                        id: questionText
-                        objectName: "question.text"
-                        width: parent.width - (picture.visible ? picture.width + view.gap : 0)
-                        role: Qb.text.displaySmall
-                        font: Qb.text.fixed(QuestionRules.questionTextSize(text) * Qb.text.scale, Qb.text.displaySmall.font.weight)
-                        color: Qb.stageText
-                        wrapMode: Text.Wrap
-                        text: view.question ? view.question.text : ""
-                    }
-                    QuestionImage {
-                        id: picture
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        width: implicitWidth
-                        height: implicitHeight
-                        visible: view.question ? view.question.hasImage : false
-                        address: view.question ? view.question.imageUrl : ""
-                        maxHeight: 0.3 * view.height
-                    }
-                }
-                Item {
-                    id: answerArea
-                    y: textRow.y + textRow.height + view.gap
-                    width: main.width
-                    // The body scrolls, not the grid inside it, so that a low window shows
-                    // every option once scrolled to the end.
-                    height: Math.max(main.height - y, view.numeric ? QuestionRules.minRowHeight : optionGrid.minimumHeight)
-                    OptionGrid {
-                        id: optionGrid
-                        anchors.fill: parent
-                        visible: !view.numeric
-                        options: view.question && !view.numeric ? view.question.options : []
-                        revealed: view.revealed
-                        reveal: view.reveal
-                    }
-                    NumericAnswer {
-                        anchors.fill: parent
-                        visible: view.numeric
-                        revealed: view.revealed
-                        reveal: view.reveal
-                    }
+                    width: implicitWidth
+                    height: implicitHeight
+                    visible: view.question ? view.question.hasImage : false
+                    address: view.question ? view.question.imageUrl : ""
+                    maxHeight: media.height - y
+                    maxWidth: media.width
                 }
             }
             WhoAnswered {
-                Layout.preferredWidth: QuestionRules.whoAnsweredWidth(view.width)
-                Layout.fillHeight: true
+                id: who
+                anchors.right: parent.right
+                width: QuestionRules.whoAnsweredWidth(view.width)
+                height: body.height
                 visible: view.wideReveal
                 groups: view.run ? view.run.whoAnswered : null
             }

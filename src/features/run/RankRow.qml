@@ -38,6 +38,8 @@ StagePanel {
             text: row.entry ? row.entry.name : ""
             elide: Text.ElideRight
             maximumLineCount: 1
+            // A name may be cut to its row: the row's name holds it whole.
+            property bool elideAllowed: true
         }
         QbText {
             role: Qb.text.titleLarge

@@ -36,37 +36,57 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 40
-        anchors.topMargin: 32
-        anchors.bottomMargin: 28
-        spacing: 22
+        // The room's edges give way in a small window so that the ranks still fit beside the
+        // podium; a persistent notice keeps the buttons above it.
+        anchors.leftMargin: show.width < 1100 ? 12 : 40
+        anchors.rightMargin: anchors.leftMargin
+        anchors.topMargin: show.height < 800 ? 16 : 32
+        anchors.bottomMargin: Math.max(show.height < 800 ? 16 : 28, Ui.noticeInset)
+        spacing: show.height < 800 ? 12 : 22
 
         // Header.
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
 
-            ColumnLayout {
+            // In a low window the pills stand beside "Results" rather than under the title, and
+            // leave their line to the podium.
+            GridLayout {
+                id: heading
+                readonly property bool low: show.height < 800
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 6
+                columns: 2
+                columnSpacing: 16
+                rowSpacing: 6
                 QbText {
                     objectName: "show.title"
+                    Layout.row: 0
+                    Layout.column: 0
                     role: Qb.text.displayMedium
                     color: Qb.stageText
                     text: L10n.results
                 }
                 QbText {
+                    Layout.row: 1
+                    Layout.column: 0
+                    Layout.columnSpan: 2
                     Layout.fillWidth: true
                     role: Qb.text.titleLarge
                     color: Qb.stageMuted
                     text: show.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // The test's title, whole in its accessible name.
+                    property bool elideAllowed: true
                 }
                 Flow {
+                    Layout.row: heading.low ? 0 : 2
+                    Layout.column: heading.low ? 1 : 0
+                    Layout.columnSpan: heading.low ? 1 : 2
+                    Layout.alignment: Qt.AlignVCenter
                     Layout.fillWidth: true
-                    Layout.topMargin: 6
+                    Layout.topMargin: heading.low ? 0 : 6
                     spacing: 10
                     Pill {
                         objectName: "show.tookPart"
@@ -171,6 +191,9 @@ Item {
                 }
                 AwardsRow {
                     Layout.fillWidth: true
+                    // A saved report's notice takes the bottom of a low window: the awards give
+                    // it their room until it is dismissed, so that the podium stays readable.
+                    visible: !(heading.low && Ui.noticeInset > 0)
                     awards: show.results ? show.results.awards : null
                     // Its room is kept while hidden, so that the podium does not move when it shows.
                     opacity: controller.done ? 1 : 0

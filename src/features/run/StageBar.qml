@@ -17,7 +17,7 @@ Item {
     readonly property bool live: RunScreenRules.isLive(phase)
     readonly property bool endsEarly: RunScreenRules.canEndEarly(phase)
 
-    implicitHeight: 88
+    implicitHeight: Window.height > 0 && Window.height < 800 ? 64 : 88
 
     RowLayout {
         anchors.fill: parent
@@ -40,6 +40,11 @@ Item {
             text: bar.run ? bar.run.title : ""
             elide: Text.ElideRight
             maximumLineCount: 1
+            // The whole title is its name and its tooltip.
+            property bool elideAllowed: true
+            ToolTip.visible: truncated && titleHover.hovered
+            ToolTip.text: text
+            HoverHandler { id: titleHover }
         }
         AutoStatus {
             Layout.maximumWidth: bar.width * 0.45

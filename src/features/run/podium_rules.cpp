@@ -53,6 +53,12 @@ qreal PodiumRules::figureScale(qreal podiumHeight, qreal winnerFigureHeight)
     return std::clamp((podiumHeight - block - FigureGap) / winnerFigureHeight, 0.0, 1.0);
 }
 
+qreal PodiumRules::decorationScale(qreal podiumHeight, qreal winnerTextHeight)
+{
+    const qreal room = podiumHeight - FigureGap - NumberedBlock - winnerTextHeight;
+    return std::clamp(room / WinnerDecoration, MinDecorationScale, 1.0);
+}
+
 bool PodiumRules::showsNumber(bool raised, qreal blockHeight)
 {
     return raised && blockHeight > NumberAbove;

@@ -20,6 +20,12 @@ public:
     static constexpr qreal RestFromWidth = 1000;
     static constexpr qreal WinnerShare = 0.48;
     static constexpr qreal FigureGap = 12;
+    // The winner's crown and avatar with the gaps between them, at full size.
+    static constexpr qreal WinnerDecoration = 48 + 84 + 2 * 6;
+    // The winner's block keeps at least this height for its place number while the crown and
+    // avatar shrink.
+    static constexpr qreal NumberedBlock = 110;
+    static constexpr qreal MinDecorationScale = 0.4;
 
     using QObject::QObject;
 
@@ -37,6 +43,10 @@ public:
     // One scale for every figure: the one that fits the winner's (the tallest, above the
     // tallest block), so that the winner never stands smaller than the others.
     Q_INVOKABLE static qreal figureScale(qreal podiumHeight, qreal winnerFigureHeight);
+
+    // The scale of the crowns and avatars: in a low window they shrink before the names and
+    // points do and before the winner's block loses its number.
+    Q_INVOKABLE static qreal decorationScale(qreal podiumHeight, qreal winnerTextHeight);
 
     // The rest column only when there is room for it and something to put in it.
     Q_INVOKABLE static bool showsRest(qreal width, int restCount);

@@ -18,10 +18,10 @@ int QuestionRules::gridRows(int options)
     return (std::max(options, 0) + columns - 1) / columns;
 }
 
-double QuestionRules::rowHeight(double areaHeight, int rows)
+double QuestionRules::rowHeight(double areaHeight, int rows, double gap, double floor)
 {
     const int shared = std::max(rows, 1);
-    return std::clamp((areaHeight - (shared - 1) * optionGap) / shared, minRowHeight, maxRowHeight);
+    return std::clamp((areaHeight - (shared - 1) * gap) / shared, floor, std::max(floor, maxRowHeight));
 }
 
 int QuestionRules::questionTextSize(const QString &text)
@@ -162,10 +162,12 @@ double QuestionRules::pictureMaxHeight(double givenHeight)
     return std::clamp(givenHeight, 120.0, 420.0);
 }
 
-QSizeF QuestionRules::pictureSize(double naturalWidth, double naturalHeight, double maxHeight)
+QSizeF QuestionRules::pictureSize(double naturalWidth, double naturalHeight, double maxHeight, double maxWidth)
 {
     if (naturalWidth <= 0 || naturalHeight <= 0)
         return {};
-    const double scale = std::min({1.0, 520.0 / naturalWidth, maxHeight / naturalHeight});
+    // A column not laid out yet has no width: the picture then takes none, never a negative one.
+    const double scale
+        = std::clamp(std::min({1.0, std::min(520.0, maxWidth) / naturalWidth, maxHeight / naturalHeight}), 0.0, 1.0);
     return {naturalWidth * scale, naturalHeight * scale};
 }

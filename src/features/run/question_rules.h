@@ -45,7 +45,9 @@ public:
     Q_INVOKABLE static int gridColumns(int options);
     Q_INVOKABLE static int gridRows(int options);
     // The height of each row when `rows` share `areaHeight`, kept readable and never huge.
-    Q_INVOKABLE static double rowHeight(double areaHeight, int rows);
+    // A low window lowers the floor (`floor`) so that every row stays on the stage; long
+    // options raise it (and the ceiling with it) so that their text fits.
+    Q_INVOKABLE static double rowHeight(double areaHeight, int rows, double gap = optionGap, double floor = minRowHeight);
 
     // Long questions drop a size so that they still fit above the options.
     Q_INVOKABLE static int questionTextSize(const QString &text);
@@ -79,7 +81,7 @@ public:
     // The picture box's height: the height it is given, held within 120…420.
     Q_INVOKABLE static double pictureMaxHeight(double givenHeight);
     // The picture whole inside its box, scaled down to fit and never enlarged.
-    Q_INVOKABLE static QSizeF pictureSize(double naturalWidth, double naturalHeight, double maxHeight);
+    Q_INVOKABLE static QSizeF pictureSize(double naturalWidth, double naturalHeight, double maxHeight, double maxWidth = 520);
 
     // "A, Newton's law, 12 picked, correct".
     Q_INVOKABLE static QString optionName(int index, const QString &text, TileLook look, int count);

@@ -55,4 +55,8 @@ Button {
             visible: button.visualFocus
         }
     }
+
+    // A screen reader says the label; Qt leaves it unnamed when the label is drawn by our own
+    // content item.
+    Accessible.name: text
 }

@@ -15,6 +15,8 @@ Rectangle {
     color: Qb.tint(tone, 0.16)
 
     Text {
+        // A picture of the name, which is written out beside it: it may shrink with the avatar.
+        property bool decorative: true
         anchors.centerIn: parent
         text: Format.initials(avatar.name)
         font: Qb.text.forText(Qb.text.fixed(avatar.size * 0.4, 700), text)

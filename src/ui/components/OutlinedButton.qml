@@ -41,4 +41,8 @@ Button {
         border.width: button.visualFocus ? 2 : 1.5
         opacity: button.enabled ? 1 : 0.38
     }
+
+    // A screen reader says the label; Qt leaves it unnamed when the label is drawn by our own
+    // content item.
+    Accessible.name: text
 }

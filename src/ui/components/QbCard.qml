@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QuillBay.Teacher
 
 // A white rounded surface with a thin border. With `tapAction` set the whole card is
-// clickable and shows a press ripple; without it the card is inert.
-Control {
+// clickable, shows a press ripple and is a button to a screen reader; without it the card is
+// inert and a screen reader passes over it to what it holds.
+AbstractButton {
     id: card
 
     property var tapAction: null
@@ -12,12 +13,29 @@ Control {
 
     padding: 20
     hoverEnabled: tappable
+    focusPolicy: tappable ? Qt.StrongFocus : Qt.NoFocus
+    onPressed: {
+        if (!tappable)
+            return
+        ripple.x = pressX
+        ripple.y = pressY
+        ripple.size = 0
+        grow.restart()
+    }
+    onClicked: {
+        if (tappable)
+            tapAction()
+    }
+
+    HoverHandler {
+        cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
 
     background: Rectangle {
         radius: 16
         color: "white"
-        border.color: Qb.line
-        border.width: 1
+        border.color: card.visualFocus ? Qb.brand : Qb.line
+        border.width: card.visualFocus ? 2 : 1
         clip: true
 
         Rectangle {
@@ -35,18 +53,6 @@ Control {
             color: Qb.tint(Qb.brand, 0.04)
             visible: card.tappable && card.hovered
         }
-        MouseArea {
-            anchors.fill: parent
-            enabled: card.tappable
-            cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onPressed: mouse => {
-                ripple.x = mouse.x
-                ripple.y = mouse.y
-                ripple.size = 0
-                grow.restart()
-            }
-            onClicked: card.tapAction()
-        }
         ParallelAnimation {
             id: grow
             readonly property real reach: 2 * Math.hypot(card.width, card.height)
@@ -60,5 +66,5 @@ Control {
         }
     }
 
-    Accessible.role: tappable ? Accessible.Button : Accessible.Pane
+    Accessible.ignored: !tappable
 }

@@ -8,6 +8,8 @@ AbstractButton {
     id: chip
 
     checkable: true
+    // One choice among the chips beside it.
+    Accessible.role: Accessible.RadioButton
     leftPadding: 16
     rightPadding: 18
     topPadding: 8
@@ -37,4 +39,7 @@ AbstractButton {
         border.color: chip.checked ? Qb.tint(Qb.brand, 0.5) : chip.visualFocus ? Qb.brand : Qb.line
         border.width: 1
     }
+
+    // A screen reader says the label, which our own content item draws.
+    Accessible.name: text
 }

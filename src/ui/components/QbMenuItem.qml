@@ -21,4 +21,7 @@ MenuItem {
         radius: 10
         color: item.highlighted ? Qb.tint(Qb.brand, 0.08) : "transparent"
     }
+
+    // A screen reader says the label, which our own content item draws.
+    Accessible.name: text
 }

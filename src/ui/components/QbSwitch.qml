@@ -6,7 +6,8 @@ Switch {
     id: control
 
     font: Qb.text.bodyLarge.font
-    implicitHeight: Math.max(48, implicitContentHeight)
+    // Tall scripts (Tamil) need their line and the padding around it.
+    implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
 
     indicator: Rectangle {
         x: control.text ? control.width - width - control.rightPadding : control.leftPadding + (control.availableWidth - width) / 2
@@ -34,4 +35,9 @@ Switch {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
     }
+
+    // Qt sets these before the control knows it is checkable when a screen reader is already
+    // running; a screen reader must hear the state.
+    Accessible.checkable: true
+    Accessible.checked: checked
 }

@@ -34,4 +34,7 @@ TabButton {
             visible: tab.checked
         }
     }
+
+    // A screen reader says the label, which our own content item draws.
+    Accessible.name: text
 }

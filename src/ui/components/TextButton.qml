@@ -38,4 +38,8 @@ Button {
         color: button.down ? Qb.tint(button.ink, 0.14) : button.hovered || button.visualFocus ? Qb.tint(button.ink, 0.07) : "transparent"
         opacity: button.enabled ? 1 : 0.38
     }
+
+    // A screen reader says the label; Qt leaves it unnamed when the label is drawn by our own
+    // content item.
+    Accessible.name: text
 }

@@ -43,6 +43,12 @@ Item {
         shown = false
     }
 
+    Binding {
+        target: Ui
+        property: "noticeInset"
+        value: host.shown && host.persistent ? popup.height + 28 + 12 : 0
+    }
+
     Timer {
         id: timer
         onTriggered: host.hide()
@@ -84,11 +90,20 @@ Item {
 
                 QbText {
                     objectName: "toast.text"
+                    // A notice names a saved file: one line, cut in the middle of the path
+                    // so that its folder and its name both show; the whole text is the bar's
+                    // name and tooltip.
+                    property bool elideAllowed: host.persistent
                     Layout.fillWidth: true
                     role: Qb.text.titleMedium
                     text: host.message
                     color: "white"
-                    wrapMode: Text.Wrap
+                    wrapMode: host.persistent ? Text.NoWrap : Text.Wrap
+                    elide: host.persistent ? Text.ElideMiddle : Text.ElideNone
+                    maximumLineCount: host.persistent ? 1 : 4
+                    ToolTip.visible: host.persistent && truncated && hover.hovered
+                    ToolTip.text: host.message
+                    HoverHandler { id: hover }
                 }
                 TextButton {
                     objectName: "toast.action"

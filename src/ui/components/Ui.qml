@@ -4,6 +4,10 @@ import QuillBay.Teacher
 
 // The shared helpers of any view: transient message, notice and confirmation.
 QtObject {
+    // The room a persistent notice takes at the bottom of the window: pages with actions
+    // there keep them above it.
+    property real noticeInset: 0
+
     // Shows `message` at the bottom of `context`'s window, replacing what is shown.
     function toast(context, message) {
         const host = toastHost(context)

@@ -9,7 +9,10 @@ Item {
     property bool revealed: false
     property var reveal
 
+    implicitHeight: panel.implicitHeight
+
     StagePanel {
+        id: panel
         anchors.centerIn: parent
         width: Math.min(implicitWidth, numeric.width)
         padding: 36

@@ -11,6 +11,36 @@ Rectangle {
     property var option
     property bool revealed: false
     property var reveal
+    property int textSize: Qb.text.headlineMedium.font.pixelSize
+    property real badgeSide: Math.min(64 * Qb.text.scale, height - 20)
+    property real inset: 18
+    property bool countBelow: false
+
+    // How many picked this option: a person and the number, side by side or one above the other.
+    component CountChip: Rectangle {
+        id: countChip
+        property bool vertical: false
+        implicitWidth: (vertical ? Math.max(30, countText.implicitWidth) : 30 + 6 + countText.implicitWidth) + (vertical ? 12 : 28)
+        implicitHeight: (vertical ? 30 + countText.implicitHeight : Math.max(30, countText.implicitHeight)) + 12
+        radius: vertical ? 14 : height / 2
+        color: Qb.tint("black", 0.22)
+        QbIcon {
+            x: countChip.vertical ? (countChip.width - width) / 2 : 14
+            y: countChip.vertical ? 6 : (countChip.height - height) / 2
+            name: "person"
+            size: 30
+            color: "white"
+        }
+        Text {
+            id: countText
+            objectName: "option." + tile.index + ".count"
+            x: countChip.vertical ? (countChip.width - width) / 2 : 14 + 30 + 6
+            y: countChip.vertical ? 6 + 30 : (countChip.height - height) / 2
+            text: tile.count
+            font: Qb.text.headlineSmall.font
+            color: "white"
+        }
+    }
 
     readonly property string optionId: option ? option.id : ""
     readonly property int look: QuestionRules.tileLook(revealed, reveal, optionId)
@@ -45,31 +75,43 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 18
-        anchors.rightMargin: 22
-        spacing: 18
+        anchors.leftMargin: tile.inset
+        anchors.rightMargin: tile.inset + 4
+        spacing: tile.inset
         opacity: tile.look === QuestionRules.Wrong ? 0.55 : 1
         Behavior on opacity { NumberAnimation { duration: 450; easing.type: tile.easing } }
 
-        Rectangle {
-            readonly property real side: Math.min(64 * Qb.text.scale, tile.height - 20)
-            Layout.preferredWidth: side
-            Layout.preferredHeight: side
-            radius: 14
-            color: Qb.tint("white", 0.22)
-            QbIcon {
-                anchors.centerIn: parent
-                visible: tile.correct
-                name: "check"
-                size: parent.side * 0.7
-                color: "white"
+        // The count goes under the letter when the options are long, so that their text keeps
+        // the width.
+        ColumnLayout {
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 8
+            Rectangle {
+                readonly property real side: tile.badgeSide
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: side
+                Layout.preferredHeight: side
+                radius: 14
+                color: Qb.tint("white", 0.22)
+                QbIcon {
+                    anchors.centerIn: parent
+                    visible: tile.correct
+                    name: "check"
+                    size: parent.side * 0.7
+                    color: "white"
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: !tile.correct
+                    text: Qb.optionLetter(tile.index)
+                    font: Qb.text.fixed(Math.max(18, Math.min(Qb.text.headlineMedium.font.pixelSize, parent.side * 0.6)), 800)
+                    color: "white"
+                }
             }
-            Text {
-                anchors.centerIn: parent
-                visible: !tile.correct
-                text: Qb.optionLetter(tile.index)
-                font: Qb.text.headlineMedium.font
-                color: "white"
+            CountChip {
+                Layout.alignment: Qt.AlignHCenter
+                visible: tile.revealed && tile.countBelow
+                vertical: true
             }
         }
         Text {
@@ -77,36 +119,12 @@ Rectangle {
             Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
             text: tile.option ? tile.option.text : ""
-            font: Qb.text.forText(Qb.text.headlineMedium.font, text)
+            font: Qb.text.forText(Qb.text.fixed(tile.textSize, 800), text)
             color: "white"
             wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
         }
-        Rectangle {
-            visible: tile.revealed
-            implicitWidth: chip.implicitWidth + 28
-            implicitHeight: chip.implicitHeight + 12
-            radius: height / 2
-            color: Qb.tint("black", 0.22)
-            Row {
-                id: chip
-                anchors.centerIn: parent
-                spacing: 6
-                QbIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "person"
-                    size: 30
-                    color: "white"
-                }
-                Text {
-                    objectName: "option." + tile.index + ".count"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: tile.count
-                    font: Qb.text.headlineSmall.font
-                    color: "white"
-                }
-            }
+        CountChip {
+            visible: tile.revealed && !tile.countBelow
         }
     }
 

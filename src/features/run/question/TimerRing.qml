@@ -16,11 +16,13 @@ Item {
     readonly property int tone: QuestionRules.ringTone(countdown.done, countdown.seconds)
     readonly property color ink: QuestionRules.ringColor(tone)
     readonly property real fraction: done ? 0 : QuestionRules.ringFraction(countdown.remainingMs, question ? question.timeLimitMs : 0)
-    readonly property real thickness: 12 * Qb.text.scale
+    readonly property real thickness: size / 11
 
     objectName: "question.ring"
-    // Grows with the text, so that the seconds stay inside it.
-    implicitWidth: Math.round(132 * Qb.text.scale)
+    // Grows with the text, so that the seconds stay inside it; the view lowers it in a low
+    // window.
+    property real size: Math.round(132 * Qb.text.scale)
+    implicitWidth: size
     implicitHeight: implicitWidth
 
     ServerCountdown {
@@ -70,7 +72,7 @@ Item {
         anchors.centerIn: parent
         visible: !ring.done
         text: countdown.seconds
-        font: Qb.text.displayMedium.font
+        font: Qb.text.fixed(Math.min(Qb.text.displayMedium.font.pixelSize, ring.size * 0.4), 800)
         color: ring.ink
     }
     QbIcon {
@@ -78,7 +80,7 @@ Item {
         anchors.centerIn: parent
         visible: ring.done
         name: "lock"
-        size: 56
+        size: Math.round(ring.size * 0.42)
         color: Qb.amber
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher
 
@@ -32,6 +33,8 @@ StagePanel {
             role: Qb.text.bodyLarge
             color: Qb.stageText
             elide: Text.ElideRight
+            // A student's name may be cut to its cell; it is whole in the chip's name.
+            property bool elideAllowed: true
         }
     }
 
@@ -62,6 +65,7 @@ StagePanel {
             Layout.fillHeight: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: QbScrollBar {}
             model: rows
             delegate: Item {
                 id: row
@@ -100,8 +104,8 @@ StagePanel {
                         weight: Font.Bold
                         color: row.tone
                         text: row.title
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        // The option's text, read whole.
+                        wrapMode: Text.Wrap
                     }
                     QbText {
                         objectName: row.heading ? "who." + row.groupKey + ".count" : ""

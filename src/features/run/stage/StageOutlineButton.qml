@@ -16,7 +16,8 @@ Button {
 
     enabled: pressAction !== null
     implicitWidth: Math.max(200, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(80, implicitContentHeight + topPadding + bottomPadding)
+    // A low window lowers the button before the question or the options give way.
+    implicitHeight: Math.max(Window.height > 0 && Window.height < 800 ? 64 : 80, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 28
     rightPadding: 28
     font: Qb.text.headlineSmall.font
