@@ -1,10 +1,11 @@
 #include "app_main.h"
 
-#include "core/app_config.h"
 #include "app/app_identity.h"
 #include "app/providers.h"
+#include "app/renderer_choice.h"
 #include "app/startup.h"
 #include "app/window_options.h"
+#include "core/app_config.h"
 #include "store/secure_key_value_store.h"
 #include "ui/fonts.h"
 
@@ -60,8 +61,17 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
 
     std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));
     const AppSettings settings = QCoro::waitFor(std::move(settingsRead));
-    providers.emplace(AppConfig::fromBuild(),
-                      StartValues{.store = store, .settings = settings, .session = std::move(session)});
+    QElapsedTimer choosing;
+    choosing.start();
+    const RendererChoice renderer = chooseRenderer({.option = hooks.renderer,
+                                                    .setting = settings.renderer,
+                                                    .environmentDecides = qtEnvironmentChoosesRenderer(),
+                                                    .adapterName = hooks.adapterName ? hooks.adapterName : openGlRendererName});
+    applyRendererChoice(renderer);
+    qCDebug(lcStartup).noquote() << (renderer.software ? "Drawing in software:" : "Drawing through the graphics API:")
+                                 << renderer.reason
+                                 << QStringLiteral("(chosen in %1 ms)").arg(choosing.nsecsElapsed() / 1e6, 0, 'f', 1);
+    providers.emplace(AppConfig::fromBuild(), StartValues{.store = store, .settings = settings, .session = std::move(session)});
     providers->attachTo(engine);
 
     const std::unique_ptr<QObject> root(rootView.create());
