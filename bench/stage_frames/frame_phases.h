@@ -97,11 +97,19 @@ public:
         const auto before = [](const Frame &f) { return f.beforeSwapMs(); };
         const auto swap = [](const Frame &f) { return f.swapMs; };
         const auto interval = [](const Frame &f) { return f.intervalMs; };
+        // The frame rate sets how much each frame carries: a slow rasteriser's frame takes in
+        // more events than a graphics card's; the GUI thread's share of the time does not.
+        double guiSum = 0;
+        double wallSum = 0;
+        for (const Frame &frame : frames()) {
+            guiSum += frame.guiMs;
+            wallSum += frame.intervalMs;
+        }
         std::printf("%-14s frames %5lld | p50/p95 ms: gui %5.2f/%5.2f  render %5.2f/%5.2f  before swap %5.2f/%5.2f"
-                    "  swap %5.2f/%5.2f  frame %5.2f/%5.2f  longest %6.2f\n",
+                    "  swap %5.2f/%5.2f  frame %5.2f/%5.2f  longest %6.2f | gui busy %4.1f %%\n",
                     what, static_cast<long long>(frames().size()), p(0.5, gui), p(0.95, gui), p(0.5, render), p(0.95, render),
                     p(0.5, before), p(0.95, before), p(0.5, swap), p(0.95, swap), p(0.5, interval), p(0.95, interval),
-                    p(1.0, interval));
+                    p(1.0, interval), wallSum > 0 ? 100 * guiSum / wallSum : 0);
         std::fflush(stdout);
     }
 

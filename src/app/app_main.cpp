@@ -49,6 +49,13 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     Fonts::preload();
 
+    // The adapter's name is asked on a thread of its own while the rest starts: only an
+    // automatic choice needs it, and the stored setting is not read yet.
+    const bool mayChoose = !qtEnvironmentChoosesRenderer()
+        && hooks.renderer.value_or(RendererPreference::Automatic) == RendererPreference::Automatic;
+    const std::function<QString()> adapterName
+        = mayChoose ? askAhead(hooks.adapterName ? hooks.adapterName : openGlRendererName) : std::function<QString()>();
+
     // The keychain answers on its own thread while the root view compiles; nothing is created
     // from the view before the stored values are in the container.
     auto store = std::make_shared<SecureKeyValueStore>();
@@ -66,7 +73,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     const RendererChoice renderer = chooseRenderer({.option = hooks.renderer,
                                                     .setting = settings.renderer,
                                                     .environmentDecides = qtEnvironmentChoosesRenderer(),
-                                                    .adapterName = hooks.adapterName ? hooks.adapterName : openGlRendererName});
+                                                    .adapterName = adapterName});
     applyRendererChoice(renderer);
     qCDebug(lcStartup).noquote() << (renderer.software ? "Drawing in software:" : "Drawing through the graphics API:")
                                  << renderer.reason

@@ -7,6 +7,7 @@
 #include <QSGRendererInterface>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 
 RendererChoice chooseRenderer(const RendererInputs &inputs)
@@ -51,6 +52,12 @@ QString openGlRendererName()
     const QString result = name ? QString::fromLatin1(name) : QString();
     context.doneCurrent();
     return result;
+}
+
+std::function<QString()> askAhead(std::function<QString()> ask)
+{
+    std::shared_future<QString> answer = std::async(std::launch::async, std::move(ask)).share();
+    return [answer] { return answer.get(); };
 }
 
 bool qtEnvironmentChoosesRenderer()

@@ -36,6 +36,10 @@ QB_APP_EXPORT bool isSoftwareRasteriser(const QString &adapterName);
 // only for the question; empty when there is no OpenGL.
 QB_APP_EXPORT QString openGlRendererName();
 
+// Starts `ask` on a thread of its own, so that a slow answer (OpenGL loads its driver to give
+// it) overlaps the rest of start-up; the function returned waits for the answer.
+QB_APP_EXPORT std::function<QString()> askAhead(std::function<QString()> ask);
+
 // Whether Qt's environment variables already choose the renderer.
 QB_APP_EXPORT bool qtEnvironmentChoosesRenderer();
 

@@ -86,11 +86,12 @@ private Q_SLOTS:
         QCOMPARE(settings.toJson().contains("renderer"), settings.renderer != RendererPreference::Automatic);
     }
 
-    // Under Xvfb, OpenGL is Mesa's software rasteriser.
+    // Under Xvfb, OpenGL is Mesa's software rasteriser, asked here or on a thread of its own.
     void probeNamesXvfbsRasteriser()
     {
         const QString name = openGlRendererName();
         QVERIFY2(isSoftwareRasteriser(name), qPrintable(name));
+        QCOMPARE(askAhead(openGlRendererName)(), name);
     }
 };
 
