@@ -87,7 +87,7 @@ def main():
         ratio, extra = p_ms / f_ms, p_mb - f_mb
         print(f"[{mode}] floor:   first frame {f_ms:7.1f} ms, resident {f_mb:6.1f} MB (median of {args.runs})")
         print(f"[{mode}] program: first frame {p_ms:7.1f} ms, resident {p_mb:6.1f} MB")
-        print(f"[{mode}] program/floor time x{ratio:.2f} (goal <= 1.25), memory +{extra:.1f} MB (goal <= 25)")
+        print(f"[{mode}] program/floor time x{ratio:.2f} (goal <= 1.25), memory {extra:+.1f} MB (goal <= 25)")
         choices = [r[2] for r in samples["program"] if r[2]]
         if choices:
             how = choices[0].group(1).decode()
@@ -95,7 +95,7 @@ def main():
             print(f"[{mode}] program draws {how}: {choices[0].group(2).decode()}; choosing took {chosen_ms:.1f} ms (median)")
             figure(f"start-up [{mode}]: choosing the renderer", f"{chosen_ms:.1f} ms ({'software' if 'software' in how else 'graphics API'})")
         figure(f"start-up [{mode}]: first frame against the floor", f"{p_ms:.0f} / {f_ms:.0f} ms (x{ratio:.2f})", "<= 1.25x", ratio <= 1.25)
-        figure(f"start-up [{mode}]: resident against the floor", f"{p_mb:.1f} / {f_mb:.1f} MB (+{extra:.1f} MB)", "<= +25 MB", extra <= 25)
+        figure(f"start-up [{mode}]: resident against the floor", f"{p_mb:.1f} / {f_mb:.1f} MB ({extra:+.1f} MB)", "<= +25 MB", extra <= 25)
     return 0
 
 
