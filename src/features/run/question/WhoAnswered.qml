@@ -12,7 +12,7 @@ StagePanel {
 
     readonly property real chipGap: 8
     readonly property real chipHeight: sizer.implicitHeight
-    readonly property real cellWidth: list.width / rows.columns
+    readonly property real cellWidth: list.rowWidth / rows.columns
 
     objectName: "question.who"
     padding: 24
@@ -51,7 +51,7 @@ StagePanel {
         WhoAnsweredRows {
             id: rows
             source: panel.groups
-            columns: Math.max(1, Math.floor((list.width + panel.chipGap) / (panel.chipHeight * 5 + panel.chipGap)))
+            columns: Math.max(1, Math.floor((list.rowWidth + panel.chipGap) / (panel.chipHeight * 5 + panel.chipGap)))
         }
 
         QbText {
@@ -61,6 +61,11 @@ StagePanel {
         }
         ListView {
             id: list
+
+            // Rows keep clear of the scroll bar, so it never covers a group's count. Room is
+            // kept whether or not the bar shows: the rows it needs depend on the room left.
+            readonly property real rowWidth: width - ScrollBar.vertical.width - 4
+
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -83,7 +88,7 @@ StagePanel {
                 readonly property real above: heading ? (index > 0 ? 20 : 0) : 10
 
                 objectName: heading ? "who." + groupKey : ""
-                width: ListView.view.width
+                width: list.rowWidth
                 height: above + (heading ? headingRow.implicitHeight : rowKind === WhoAnsweredRows.Chips ? panel.chipHeight : nobody.implicitHeight)
 
                 RowLayout {
