@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+
 #include <type_traits>
 
 // A list model whose rows keep their identity across updates: `sync` moves, inserts and
@@ -29,16 +31,28 @@ protected:
     template <typename Row, typename KeyOf>
     void sync(QList<Row> &rows, const QList<Row> &target, KeyOf keyOf)
     {
-        if (rows == target)
+        // Most updates touch a few rows in one place (a name joins at the end, another leaves
+        // the front): rows that already match at both ends stay, and only those between are
+        // diffed, so a class of a thousand costs a comparison per row and no hashing.
+        const qsizetype shorter = std::min(rows.size(), target.size());
+        qsizetype head = 0;
+        while (head < shorter && rows[head] == target[head])
+            ++head;
+        if (head == rows.size() && head == target.size())
             return;
+        qsizetype tail = 0;
+        while (tail < shorter - head && rows[rows.size() - 1 - tail] == target[target.size() - 1 - tail])
+            ++tail;
+        const qsizetype targetEnd = target.size() - tail;
+        const auto rowsEnd = [&] { return rows.size() - tail; };
         const qsizetype countBefore = rows.size();
 
         // Rows whose key is gone, or beyond the number of copies the target has, leave first.
         using Key = std::decay_t<decltype(keyOf(target.front()))>;
         QHash<Key, qsizetype> wanted;
-        for (const Row &row : target)
-            ++wanted[keyOf(row)];
-        for (qsizetype i = 0; i < rows.size();) {
+        for (qsizetype i = head; i < targetEnd; ++i)
+            ++wanted[keyOf(target[i])];
+        for (qsizetype i = head; i < rowsEnd();) {
             qsizetype &left = wanted[keyOf(rows[i])];
             if (left > 0) {
                 --left;
@@ -50,9 +64,9 @@ protected:
             endRemoveRows();
         }
         // Then each place takes its row: kept rows move up, new ones are inserted.
-        for (qsizetype i = 0; i < target.size(); ++i) {
+        for (qsizetype i = head; i < targetEnd; ++i) {
             const auto key = keyOf(target[i]);
-            if (i < rows.size() && keyOf(rows[i]) == key) {
+            if (i < rowsEnd() && keyOf(rows[i]) == key) {
                 if (!(rows[i] == target[i])) {
                     rows[i] = target[i];
                     Q_EMIT dataChanged(index(int(i)), index(int(i)));
@@ -60,9 +74,9 @@ protected:
                 continue;
             }
             qsizetype from = i + 1;
-            while (from < rows.size() && !(keyOf(rows[from]) == key))
+            while (from < rowsEnd() && !(keyOf(rows[from]) == key))
                 ++from;
-            if (from < rows.size()) {
+            if (from < rowsEnd()) {
                 beginMoveRows({}, int(from), int(from), {}, int(i));
                 rows.move(from, i);
                 endMoveRows();

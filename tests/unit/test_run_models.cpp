@@ -53,6 +53,10 @@ private Q_SLOTS:
         QTest::newRow("twins, one leaves") << names("Ravi Asha Ravi") << names("Ravi Asha") << 0 << 1 << 0;
         QTest::newRow("everyone replaced") << names("Asha Ben") << names("Chitra Dev") << 2 << 2 << 0;
         QTest::newRow("emptied") << names("Asha Ben") << names("") << 0 << 2 << 0;
+        QTest::newRow("joins at the end") << names("Asha Ben Chitra") << names("Asha Ben Chitra Dev") << 1 << 0 << 0;
+        QTest::newRow("one moves to the front between kept ends") << names("Asha Ben Chitra Dev Esha") << names("Asha Dev Ben Chitra Esha") << 0 << 0 << 1;
+        QTest::newRow("twins around a change") << names("Ravi Asha Ravi") << names("Ravi Ben Ravi") << 1 << 1 << 0;
+        QTest::newRow("twin at both ends goes") << names("Ravi Ravi") << names("Ravi") << 0 << 1 << 0;
     }
 
     void namesSyncRowByRow()
