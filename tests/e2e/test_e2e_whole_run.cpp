@@ -301,7 +301,7 @@ private Q_SLOTS:
             logged << QString::fromUtf8(content.readAll());
         }
         const QString whole = logged.join(QString());
-        for (const char *line : {" debug qb.api: HTTP POST ", " debug qb.hub: Hub: sent Host", " debug qb.hub: Hub: received "})
+        for (const char *line : {" debug qb.net: HTTP POST ", " debug qb.hub: Hub: sent Host", " debug qb.hub: Hub: received "})
             QVERIFY2(whole.contains(QLatin1String(line)), line);
 
         // Not in the log, nor in any message raised, nor in any file of the home folder
