@@ -9,6 +9,7 @@
 #include "live/who_answered.h"
 #include "sound/sfx.h"
 
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace SessionStatusForeign {
@@ -52,3 +53,47 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(Sfx)
 QML_NAMED_ELEMENT(Sfx)
 } // namespace SfxForeign
+
+// The payloads views are given, as typed QML properties (`property liveQuestion question`).
+
+struct AutoInfoValueType {
+    Q_GADGET
+    QML_FOREIGN(AutoInfo)
+    QML_VALUE_TYPE(autoInfo)
+};
+
+struct LiveQuestionValueType {
+    Q_GADGET
+    QML_FOREIGN(LiveQuestion)
+    QML_VALUE_TYPE(liveQuestion)
+};
+
+struct AnsweredCountValueType {
+    Q_GADGET
+    QML_FOREIGN(AnsweredCount)
+    QML_VALUE_TYPE(answeredCount)
+};
+
+struct RevealInfoValueType {
+    Q_GADGET
+    QML_FOREIGN(RevealInfo)
+    QML_VALUE_TYPE(revealInfo)
+};
+
+struct FinishedInfoValueType {
+    Q_GADGET
+    QML_FOREIGN(FinishedInfo)
+    QML_VALUE_TYPE(finishedInfo)
+};
+
+struct AwardsValueType {
+    Q_GADGET
+    QML_FOREIGN(Awards)
+    QML_VALUE_TYPE(awards)
+};
+
+struct LiveTestResultValueType {
+    Q_GADGET
+    QML_FOREIGN(LiveTestResult)
+    QML_VALUE_TYPE(liveTestResult)
+};

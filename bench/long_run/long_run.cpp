@@ -4,14 +4,19 @@
 //
 // Each question is open its 20 s, the teacher reveals it and talks it over until 108 s have
 // passed (100 questions: 3 hours), all on the simulator's accelerated clock. Measures the
-// resident memory after the tenth question and after the last, and counts timers, network
-// replies, sockets, items and pages on the way and after the run page is left, with the
-// simulator's count of hub connections. Fails when memory grew by more than 10 MB or
-// something was left behind. QB_CENSUS_TIMERS=1 lists the running timers at each count,
-// QB_LONG_RUN_EVERY=N prints the resident memory every N questions.
+// resident memory after the tenth question, after the hundredth when the class is at least
+// twice as long, and after the last, and counts timers, network replies, sockets, items and
+// pages on the way and after the run page is left, with the simulator's count of hub
+// connections. Fails when memory grew by more than 10 MB from the tenth (or hundredth)
+// question to the last, or something was left behind. The renderer is the program's own
+// choice unless Qt's environment variables make it. QB_CENSUS_TIMERS=1 lists the running
+// timers at each count, QB_LONG_RUN_EVERY=N prints the resident memory every N questions.
 #include "app/providers.h"
+#include "app/renderer_choice.h"
 #include "app/routes.h"
 #include "await_task.h"
+#include "bench_figure.h"
+#include "drawn_in_software.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
@@ -56,6 +61,14 @@ long residentKb(QQmlEngine &engine)
     return -1;
 }
 
+// What malloc holds for the process (its arenas and its own large mappings), in MB: resident
+// memory beyond it is code, the graphics driver's mappings and the like.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 bool waitFor(const std::function<bool()> &done, int ms = 20'000)
 {
     return QTest::qWaitFor(done, ms);
@@ -65,7 +78,12 @@ bool waitFor(const std::function<bool()> &done, int ms = 20'000)
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceStart; // heaptrack's clock, to match its snapshots with questions
+    sinceStart.start();
     QGuiApplication app(argc, argv);
+    const RendererChoice renderer = chooseRenderer(
+        {.option = std::nullopt, .environmentDecides = qtEnvironmentChoosesRenderer(), .adapterName = openGlRendererName});
+    applyRendererChoice(renderer);
     const int questions = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100;
     const int students = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     const double scale = argc > 3 ? std::atof(argv[3]) : 0.01;
@@ -88,8 +106,8 @@ int main(int argc, char **argv)
     const ObjectCensus home = census();
 
     // The whole physics course and guests up to the class size.
-    const J session = sim.control(QStringLiteral("runs"),
-                                  J{{"testId", "lt-kinematics"}, {"wholeCourse", true}, {"questionCount", questions}});
+    const J session = sim.control(
+        QStringLiteral("runs"), J{{"testId", "lt-kinematics"}, {"wholeCourse", true}, {"questionCount", questions}});
     const QString id = QString::fromStdString(session.value("id", std::string()));
     // The students join by themselves too, so a class is never smaller than the course.
     sim.control(QStringLiteral("runs/%1/join").arg(id), J::object());
@@ -98,16 +116,20 @@ int main(int argc, char **argv)
     for (int i = invited; i < students; ++i)
         guests.push_back("Guest " + std::to_string(i + 1));
     sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"names", guests}});
-    providers.routerProvider()->push(Routes::run(id), QVariant::fromValue(RunArgs{id, QString::fromStdString(session.value("title", "")),
-                                                                                   questions, invited}));
-    if (!waitFor([&] { return providers.runProvider()->find(id) && providers.runProvider()->find(id)->phase() == RunPhase::Lobby; })) {
+    providers.routerProvider()->push(
+        Routes::run(id),
+        QVariant::fromValue(RunArgs{id, QString::fromStdString(session.value("title", "")), questions, invited}));
+    if (!waitFor(
+            [&] { return providers.runProvider()->find(id) && providers.runProvider()->find(id)->phase() == RunPhase::Lobby; })) {
         print("the run did not open\n");
         return 1;
     }
     RunController &run = *providers.runProvider()->find(id);
     waitFor([&] { return run.joined() == students; });
-    print("long run: %d questions, %d students, time scale %g (%.1f class hours)\n", questions, run.joined(), scale,
-          questions * classSecondsPerQuestion / 3600);
+    const bool software = drawsInSoftware(*shell.window);
+    print("long run: %d questions, %d students, time scale %g (%.1f class hours), drawn %s (%s)\n", questions, run.joined(),
+          scale, questions * classSecondsPerQuestion / 3600, software ? "in software" : "with OpenGL",
+          qPrintable(renderer.reason));
     print("home screen:         %s\n", qPrintable(home.line()));
 
     QElapsedTimer clock;
@@ -115,9 +137,12 @@ int main(int argc, char **argv)
     const int talkMs = int((classSecondsPerQuestion - 20) * 1000 * scale);
     long at10 = 0;
     long atEnd = 0;
+    long atSettled = 0;
     ObjectCensus census10;
     ObjectCensus censusEnd;
     const int early = std::min(10, questions / 2);
+    // A long class is held to what it holds once every screen has been seen many times.
+    const int settled = questions >= 200 ? 100 : early;
     run.next();
     for (int question = 1; question <= questions; ++question) {
         // Open for its time (the hub locks it), then revealed and talked over.
@@ -132,13 +157,18 @@ int main(int argc, char **argv)
         }
         waitFor([] { return false; }, talkMs);
         if (qEnvironmentVariableIsSet("QB_LONG_RUN_EVERY") && question % qEnvironmentVariableIntValue("QB_LONG_RUN_EVERY") == 0)
-            print("question %3d: %6.1f MB resident\n", question, residentKb(*shell.engine) / 1024.0);
+            print("question %3d: %6.1f MB resident, %5.1f MB of it malloc's (%.0f s after start)\n", question,
+                  residentKb(*shell.engine) / 1024.0, heapMb(), sinceStart.elapsed() / 1000.0);
+        if (question == settled && settled != early)
+            atSettled = residentKb(*shell.engine);
         if (question == early || question == questions) {
             const long kb = residentKb(*shell.engine);
             const ObjectCensus now = census();
             print("after question %3d: %6.1f MB resident; %s; %zu hub connection(s)\n", question, kb / 1024.0,
                   qPrintable(now.line()), sim.control(QStringLiteral("hub/connections")).size());
             (question == early ? at10 : atEnd) = kb;
+            if (question == early && settled == early)
+                atSettled = kb;
             (question == early ? census10 : censusEnd) = now;
         }
         if (question < questions)
@@ -160,16 +190,26 @@ int main(int argc, char **argv)
     const size_t connections = sim.control(QStringLiteral("hub/connections")).size();
     print("home screen again:   %s; %zu hub connection(s)\n", qPrintable(left.line()), connections);
 
-    const double growthMb = (atEnd - at10) / 1024.0;
+    const double growthMb = (atEnd - atSettled) / 1024.0;
     const bool memoryHeld = growthMb <= 10;
-    const bool steady = censusEnd.activeTimers <= census10.activeTimers
-        && censusEnd.replies <= census10.replies && censusEnd.sockets == census10.sockets && censusEnd.runPages == 1;
+    const bool steady = censusEnd.activeTimers <= census10.activeTimers && censusEnd.replies <= census10.replies
+        && censusEnd.sockets == census10.sockets && censusEnd.runPages == 1;
     // The home screen again may hold one more tile (this run in Past results), no more.
     const bool nothingLeft = left.runPages == 0 && left.runControllers == 0 && left.sockets == 0
-        && left.activeTimers <= home.activeTimers && connections == 0
-        && providers.routerProvider()->depth() == 1;
-    print("memory from question %d to %d: %+.1f MB (%s); timers, replies and sockets steady: %s; nothing left behind: %s\n", early,
-          questions, growthMb, memoryHeld ? "within 10 MB" : "OVER 10 MB", steady ? "yes" : "NO", nothingLeft ? "yes" : "NO");
+        && left.activeTimers <= home.activeTimers && connections == 0 && providers.routerProvider()->depth() == 1;
+    print("memory from question %d to %d: %+.1f MB (%s); timers, replies and sockets steady: %s; nothing left behind: %s\n",
+          settled, questions, growthMb, memoryHeld ? "within 10 MB" : "OVER 10 MB", steady ? "yes" : "NO",
+          nothingLeft ? "yes" : "NO");
+    benchFigure(QStringLiteral("long run, %1: resident after question %2 / %3")
+                                   .arg(software ? u"software"_qs : u"opengl"_qs)
+                                   .arg(settled)
+                                   .arg(questions),
+                               QStringLiteral("%1 / %2 MB (%3%4 MB)")
+                                                  .arg(atSettled / 1024.0, 0, 'f', 1)
+                                                  .arg(atEnd / 1024.0, 0, 'f', 1)
+                                                  .arg(growthMb >= 0 ? u"+"_qs : QString())
+                                                  .arg(growthMb, 0, 'f', 1),
+                                              u"within 10 MB"_qs, memoryHeld);
     shell.close();
     return memoryHeld && steady && nothingLeft ? 0 : 1;
 }

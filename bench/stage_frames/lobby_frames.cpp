@@ -5,8 +5,7 @@
 // Both are measured under the same display: first the bare stage with one small thing
 // moving (so that frames keep coming), then the run screen's lobby while the students join
 // one by one at the given rate, each name moving from the not-joined group to the joined.
-// Goals: the lobby's 95th percentile within 1.5 times the empty stage's, and no frame over
-// 50 ms.
+// Goals as in StageBench::report.
 #include "stage_bench.h"
 
 #include <QGuiApplication>
@@ -24,12 +23,12 @@ int main(int argc, char **argv)
     QStringList waiting = studentNames(students);
     Bench bench(lobbySnapshot({}, waiting));
 
-    const double emptyP95 = bench.emptyStageP95(std::max(2000, students * 1000 / perSecond));
+    const StageCost empty = bench.emptyStage(std::max(2000, students * 1000 / perSecond));
     if (!bench.openRun(students))
         return 1;
 
     // The lobby while the class joins.
-    FrameClock clock(*bench.window);
+    FramePhases clock(*bench.window);
     QStringList joined;
     QTimer joiner;
     joiner.setInterval(std::max(1, 1000 / perSecond));
@@ -39,7 +38,8 @@ int main(int argc, char **argv)
             return;
         }
         joined << waiting.takeFirst();
-        bench.push(LobbyEvent{LobbyInfo{.invited = students, .joined = int(joined.size()), .joinedNames = joined, .notJoinedNames = waiting}});
+        bench.push(LobbyEvent{
+            LobbyInfo{.invited = students, .joined = int(joined.size()), .joinedNames = joined, .notJoinedNames = waiting}});
     });
     clock.start();
     joiner.start();
@@ -51,12 +51,13 @@ int main(int argc, char **argv)
 
     // The same lobby standing still with every name in it: what drawing the lobby costs at all.
     const auto dot = bench.moverOn(bench.window->contentItem());
-    FrameClock still(*bench.window);
+    FramePhases still(*bench.window);
     still.start();
     QTest::qWait(2000);
     still.stop();
     still.print("lobby still");
+    bench.shoot(QStringLiteral("lobby"));
 
-    report(qPrintable(QStringLiteral("students %1 at %2/s").arg(students).arg(perSecond)), clock, emptyP95);
+    report(QStringLiteral("lobby, %1 joining at %2/s").arg(students).arg(perSecond), clock, empty, *bench.window);
     return 0;
 }

@@ -5,8 +5,7 @@
 // Three measures: every student's "answered" push arriving within one second; the reveal of
 // the question they all answered (who answered what, the counts), whose longest frame is the
 // one that shows it; and an idle question with only the ring counting down, as a share of
-// one core. Goals: p95 within 1.5 times the empty stage's and no frame over 50 ms; the idle
-// question under 3 % of one core.
+// one core. Goals as in StageBench::report; the idle question under 3 % of one core.
 #include "stage_bench.h"
 
 #include "core/server_clock.h"
@@ -29,7 +28,8 @@ LiveQuestion questionNumbered(int index, int secondsLeft)
     question.id = QStringLiteral("q%1").arg(index + 1);
     question.text = QStringLiteral("Which force keeps the Moon in orbit?");
     question.type = QuestionType::Single;
-    for (const QString &text : {QStringLiteral("Gravity"), QStringLiteral("Friction"), QStringLiteral("Magnetism"), QStringLiteral("Tension")})
+    for (const QString &text :
+         {QStringLiteral("Gravity"), QStringLiteral("Friction"), QStringLiteral("Magnetism"), QStringLiteral("Tension")})
         question.options << LiveOption{QStringLiteral("o%1").arg(question.options.size() + 1), text};
     question.timeLimitMs = secondsLeft * 1000;
     question.deadlineTs = ServerClock::nowMs() + secondsLeft * 1000;
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     const QStringList names = studentNames(students);
     Bench bench(lobbySnapshot(names, {}));
 
-    const double emptyP95 = bench.emptyStageP95(3000);
+    const StageCost empty = bench.emptyStage(3000);
     if (!bench.openRun(students))
         return 1;
     const LiveQuestion question = questionNumbered(0, 90);
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     QTest::qWait(1500);
 
     // Every student answers within one second.
-    FrameClock answering(*bench.window);
+    FramePhases answering(*bench.window);
     int answered = 0;
     QTimer answers;
     answers.setInterval(10);
@@ -94,21 +94,23 @@ int main(int argc, char **argv)
     QTest::qWait(300);
     answering.stop();
     answering.print("answering");
+    bench.shoot(QStringLiteral("question-answering"));
 
     // Locked, then the reveal of who answered what.
     bench.push(LockedEvent{question.id});
     QTest::qWait(800);
-    FrameClock revealing(*bench.window);
+    FramePhases revealing(*bench.window);
     revealing.start();
     bench.push(RevealedEvent{everyoneAnswered(question, names)});
     QTest::qWait(1500);
     revealing.stop();
     revealing.print("reveal");
+    bench.shoot(QStringLiteral("question-revealed"));
 
     // The next question left alone: only the ring counts down.
     bench.push(QuestionEvent{questionNumbered(1, 120)});
     QTest::qWait(1500);
-    FrameClock idle(*bench.window);
+    FramePhases idle(*bench.window);
     QElapsedTimer wall;
     wall.start();
     idle.start();
@@ -122,10 +124,12 @@ int main(int argc, char **argv)
     const double guiShare = 100 * (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - guiBefore) / seconds;
     idle.stop();
     idle.print("idle");
+    bench.shoot(QStringLiteral("question-idle"));
 
-    report(qPrintable(QStringLiteral("%1 answered in one second").arg(students)), answering, emptyP95);
-    report(qPrintable(QStringLiteral("reveal of %1 answers").arg(students)), revealing, emptyP95);
-    std::printf("idle question: GUI thread %.1f %% of one core (goal 3), whole process with software drawing %.1f %%\n",
-                guiShare, processShare);
+    report(QStringLiteral("%1 answered in one second").arg(students), answering, empty, *bench.window);
+    report(QStringLiteral("reveal of %1 answers").arg(students), revealing, empty, *bench.window);
+    benchFigure(QStringLiteral("%1, idle question: GUI thread").arg(setupName(*bench.window)),
+        QStringLiteral("%1 % of a core (whole process %2 %)").arg(guiShare, 0, 'f', 1).arg(processShare, 0, 'f', 1),
+                       QStringLiteral("< 3 %"), guiShare < 3);
     return 0;
 }

@@ -4,8 +4,8 @@
 //
 // The show plays to its end; six seconds of the finished show are timed with one small thing
 // moving. Then "Play again" runs it anew and the six seconds of confetti over the winner are
-// timed. Goals: the confetti's mean frame time within 1.25 times the show's without it, and
-// at least 55 frames per second at the 5th percentile.
+// timed. Goals as in StageBench::report, against the bare stage; printed beside them, the
+// confetti's mean frame time against the show's without it.
 #include "stage_bench.h"
 #include "view_actions.h"
 
@@ -41,11 +41,13 @@ FinishedInfo boardOf(int entries)
     return info;
 }
 
-void print(const char *what, const FrameClock &clock)
+double meanInterval(const FramePhases &phases)
 {
-    const double p95 = clock.percentile(0.95);
-    std::printf("%-18s frames %4lld  mean %6.2f ms  5th percentile %5.1f fps  longest %6.2f ms\n", what,
-                static_cast<long long>(clock.frames()), clock.mean(), p95 > 0 ? 1000 / p95 : 0, clock.longest());
+    const QList<FramePhases::Frame> frames = phases.frames();
+    double sum = 0;
+    for (const FramePhases::Frame &frame : frames)
+        sum += frame.intervalMs;
+    return frames.isEmpty() ? 0 : sum / double(frames.size());
 }
 
 } // namespace
@@ -60,8 +62,7 @@ int main(int argc, char **argv)
     snapshot.status = SessionStatus::Lobby;
     snapshot.lobby = LobbyInfo{.invited = entries, .joined = entries, .joinedNames = {}, .notJoinedNames = {}};
     Bench bench(snapshot);
-    // For scale: what the bare stage costs to draw on this display.
-    bench.emptyStageP95(3000);
+    const StageCost empty = bench.emptyStage(3000);
     if (!bench.openRun(entries))
         return 1;
     QQuickItem *root = bench.window->contentItem();
@@ -77,8 +78,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the show did not end\n");
         return 1;
     }
+    bench.shoot(QStringLiteral("show-finished"));
     const auto dot = bench.moverOn(root);
-    FrameClock plain(*bench.window);
+    FramePhases plain(*bench.window);
     plain.start();
     QTest::qWait(6000);
     plain.stop();
@@ -88,16 +90,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no confetti\n");
         return 1;
     }
-    FrameClock confetti(*bench.window);
+    FramePhases confetti(*bench.window);
     confetti.start();
-    QTest::qWait(6000);
+    QTest::qWait(2000);
+    confetti.stop();
+    bench.shoot(QStringLiteral("show-confetti"));
+    confetti.resume();
+    QTest::qWait(4000);
     confetti.stop();
 
-    print("show", plain);
-    print("show with confetti", confetti);
-    const double ratio = plain.mean() > 0 ? confetti.mean() / plain.mean() : 0;
-    const double p5Fps = confetti.percentile(0.95) > 0 ? 1000 / confetti.percentile(0.95) : 0;
-    std::printf("confetti over %d entries: mean ratio %.2f (goal 1.25), 5th percentile %.1f fps (goal 55): %s\n", entries,
-                ratio, p5Fps, ratio <= 1.25 && p5Fps >= 55 ? "met" : "NOT met");
+    plain.print("show");
+    confetti.print("with confetti");
+    const double ratio = meanInterval(plain) > 0 ? meanInterval(confetti) / meanInterval(plain) : 0;
+    std::printf("confetti over %d entries: mean frame %.2f ms, %.2f times the show's without it\n", entries,
+                meanInterval(confetti), ratio);
+    report(QStringLiteral("results show with confetti"), confetti, empty, *bench.window);
     return 0;
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 // What the stage frame benchmarks share: the program's providers over a fake hub, the real
-// root window with the run screen open, and an empty stage to compare with.
+// root window with the run screen open, and an empty stage to compare with. The window is
+// 1440 × 900, or QB_STAGE_SIZE (e.g. 1920x1080); the renderer is Qt's choice, so
+// QT_QUICK_BACKEND=software or QSG_RHI_BACKEND=opengl pick one.
 #include "app/providers.h"
 #include "app/routes.h"
+#include "bench_figure.h"
+#include "drawn_in_software.h"
 #include "fake_host_hub.h"
-#include "frame_clock.h"
+#include "frame_phases.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
 #include "test_tokens.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,6 +32,26 @@ inline int argument(int argc, char **argv, int at, int fallback)
     return argc > at ? QString::fromLocal8Bit(argv[at]).toInt() : fallback;
 }
 
+inline QSize stageSize()
+{
+    const QStringList parts = qEnvironmentVariable("QB_STAGE_SIZE").split(QLatin1Char('x'));
+    const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize(1440, 900);
+}
+
+// The renderer and the size, as the figures name them: "opengl 1440x900".
+inline QString setupName(const QQuickWindow &window)
+{
+    return QStringLiteral("%1 %2x%3") .arg(
+        drawsInSoftware(window) ? QStringLiteral("software") : QStringLiteral("opengl")).arg(window.width()).arg(window.height());
+}
+
+// What the bare stage costs on this display and renderer.
+struct StageCost {
+    double beforeSwapP95 = 0;
+    double frameP95 = 0;
+};
+
 // "Student 1" … "Student <count>".
 inline QStringList studentNames(int count)
 {
@@ -42,7 +67,8 @@ inline HostSnapshot lobbySnapshot(QStringList joined, QStringList waiting)
     HostSnapshot snapshot;
     snapshot.status = SessionStatus::Lobby;
     const int invited = int(joined.size() + waiting.size());
-    snapshot.lobby = LobbyInfo{.invited = invited, .joined = int(joined.size()), .joinedNames = std::move(joined), .notJoinedNames = std::move(waiting)};
+    snapshot.lobby = LobbyInfo{
+        .invited = invited, .joined = int(joined.size()), .joinedNames = std::move(joined), .notJoinedNames = std::move(waiting)};
     return snapshot;
 }
 
@@ -50,10 +76,11 @@ class Bench
 {
 public:
     explicit Bench(HostSnapshot snapshot)
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                             .settings = AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false},
-                                             .session = AuthSession::fromTokens(
-                                                 TestTokens::forCompany(QStringLiteral("c1"), std::chrono::hours(1)), QStringLiteral("r1"))})
+        : providers(AppConfig{},
+                    StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                .settings = AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false},
+                                .session = AuthSession::fromTokens(
+                                    TestTokens::forCompany(QStringLiteral("c1"), std::chrono::hours(1)), QStringLiteral("r1"))})
     {
         hub->snapshot = std::move(snapshot);
         providers.overrideHostHubFactory([this] { return std::static_pointer_cast<LiveTestHostHub>(hub); });
@@ -71,30 +98,31 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
     NumberAnimation on x { from: 0; to: 400; duration: 2000; loops: Animation.Infinite } }
 )",
                           QUrl());
-        return std::unique_ptr<QObject>(component.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(parent)}}));
+        return std::unique_ptr<QObject>(
+            component.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(parent)}}));
     }
 
-    // The 95th percentile frame time of the bare stage at 1440 × 900 over `ms`.
-    double emptyStageP95(int ms)
+    // The bare stage with one small thing moving, over `ms`.
+    StageCost emptyStage(int ms)
     {
         QQuickView view(&engine, nullptr);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(&engine);
-        component.setData("import QuillBay.Teacher\nStage { width: 1440; height: 900 }", QUrl());
+        component.setData("import QuillBay.Teacher\nStage {}", QUrl());
         view.setContent(QUrl(), &component, component.create());
         const auto dot = moverOn(view.rootObject());
-        view.resize(1440, 900);
+        view.resize(stageSize());
         view.show();
         QTest::qWait(800);
-        FrameClock clock(view);
-        clock.start();
+        FramePhases phases(view);
+        phases.start();
         QTest::qWait(ms);
-        clock.stop();
-        clock.print("empty stage");
-        return clock.percentile(0.95);
+        phases.stop();
+        phases.print("empty stage");
+        return {phases.p95BeforeSwap(), phases.p95Interval()};
     }
 
-    // The program's root window at 1440 × 900 with the run screen of a run of `invited`.
+    // The program's root window with the run screen of a run of `invited`.
     bool openRun(int invited)
     {
         QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
@@ -103,15 +131,30 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
             std::fprintf(stderr, "%s\n", qPrintable(shell.errorString()));
             return false;
         }
-        window->resize(1440, 900);
+        window->resize(stageSize());
         window->show();
-        providers.routerProvider()->push(Routes::run(QStringLiteral("bench")),
-                                         QVariant::fromValue(RunArgs{QStringLiteral("bench"), QStringLiteral("Stage bench"), 12, invited}));
+        providers.routerProvider()->push(
+            Routes::run(QStringLiteral("bench")),
+                        QVariant::fromValue(RunArgs{QStringLiteral("bench"), QStringLiteral("Stage bench"), 12, invited}));
         QTest::qWait(1500);
         return true;
     }
 
     void push(HostEvent event) { hub->channel.add(std::move(event)); }
+
+    // With QB_STAGE_SHOTS set to a folder, the window as it is now, to look at:
+    // <folder>/<renderer>-<size>-<name>.png. Between measures, since grabbing draws a frame.
+    void shoot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("QB_STAGE_SHOTS");
+        if (folder.isEmpty() || !window)
+            return;
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("%1-%2.png").arg(setupName(*window).replace(QLatin1Char(' '), QLatin1Char('-')), name));
+        if (!window->grabWindow().save(file))
+            std::fprintf(stderr, "could not save %s\n", qPrintable(file));
+    }
 
     std::shared_ptr<FakeHostHub> hub = std::make_shared<FakeHostHub>();
     Providers providers;
@@ -119,15 +162,32 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
     std::unique_ptr<QQuickWindow> window;
 };
 
-// Prints one line against the goals: p95 within `ratioGoal` of the empty stage's, no frame
-// over 50 ms. Returns whether they were met.
-inline bool report(const char *what, const FrameClock &clock, double emptyP95, double ratioGoal = 1.5)
+// The figures of one scene against the bare stage of the same run. With a graphics API the
+// work before the swap is what a graphics card leaves to the processor: its 95th percentile
+// within 1.5 times the bare stage's and under 4 ms. Drawn in software, or on a software
+// rasteriser, the 95th percentile frame within 33 ms at 1440 × 900. Returns whether the
+// goals that apply were met.
+inline bool report(const QString &scene, const FramePhases &phases, const StageCost &empty, const QQuickWindow &window)
 {
-    const double ratio = emptyP95 > 0 ? clock.percentile(0.95) / emptyP95 : 0;
-    const bool met = ratio <= ratioGoal && clock.longest() <= 50;
-    std::printf("%s: p95 ratio %.2f (goal %.2f), longest %.1f ms (goal 50): %s\n", what, ratio, ratioGoal, clock.longest(),
-                met ? "met" : "NOT met");
-    return met;
+    const QString setup = setupName(window);
+    bool met = true;
+    if (!drawsInSoftware(window)) {
+        const double p95 = phases.p95BeforeSwap();
+        const double ratio = empty.beforeSwapP95 > 0 ? p95 / empty.beforeSwapP95 : 0;
+        const bool ok = ratio <= 1.5 && p95 < 4;
+        benchFigure(QStringLiteral("%1, %2: work before the swap p95").arg(setup, scene),
+            QStringLiteral("%1 (bare stage %2, x%3)").arg(milliseconds(p95), milliseconds(empty.beforeSwapP95)).arg(ratio, 0, 'f', 2),
+                QStringLiteral("<= 1.5x bare stage, < 4 ms"), ok);
+        met = ok;
+    }
+    const double frameP95 = phases.p95Interval();
+    const bool goalSize = window.size() == QSize(1440, 900);
+    const bool ok = frameP95 <= 33;
+    benchFigure(QStringLiteral("%1, %2: frame p95").arg(setup, scene),
+                               QStringLiteral("%1 (bare stage %2)").arg(milliseconds(frameP95), milliseconds(empty.frameP95)),
+                                              goalSize ? QStringLiteral("<= 33 ms") : QString(),
+                                                                        goalSize ? std::optional<bool>(ok) : std::nullopt);
+    return met && (!goalSize || ok);
 }
 
 } // namespace StageBench

@@ -1,10 +1,11 @@
 #include "app_main.h"
 
-#include "core/app_config.h"
 #include "app/app_identity.h"
 #include "app/providers.h"
+#include "app/renderer_choice.h"
 #include "app/startup.h"
 #include "app/window_options.h"
+#include "core/app_config.h"
 #include "store/secure_key_value_store.h"
 #include "ui/fonts.h"
 
@@ -48,6 +49,13 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     Fonts::preload();
 
+    // The adapter's name is asked on a thread of its own while the rest starts: only an
+    // automatic choice needs it, and the stored setting is not read yet.
+    const bool mayChoose = !qtEnvironmentChoosesRenderer()
+        && hooks.renderer.value_or(RendererPreference::Automatic) == RendererPreference::Automatic;
+    const std::function<QString()> adapterName
+        = mayChoose ? askAhead(hooks.adapterName ? hooks.adapterName : openGlRendererName) : std::function<QString()>();
+
     // The keychain answers on its own thread while the root view compiles; nothing is created
     // from the view before the stored values are in the container.
     auto store = std::make_shared<SecureKeyValueStore>();
@@ -60,8 +68,17 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
 
     std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));
     const AppSettings settings = QCoro::waitFor(std::move(settingsRead));
-    providers.emplace(AppConfig::fromBuild(),
-                      StartValues{.store = store, .settings = settings, .session = std::move(session)});
+    QElapsedTimer choosing;
+    choosing.start();
+    const RendererChoice renderer = chooseRenderer({.option = hooks.renderer,
+                                                    .setting = settings.renderer,
+                                                    .environmentDecides = qtEnvironmentChoosesRenderer(),
+                                                    .adapterName = adapterName});
+    applyRendererChoice(renderer);
+    qCDebug(lcStartup).noquote() << (renderer.software ? "Drawing in software:" : "Drawing through the graphics API:")
+                                 << renderer.reason
+                                 << QStringLiteral("(chosen in %1 ms)").arg(choosing.nsecsElapsed() / 1e6, 0, 'f', 1);
+    providers.emplace(AppConfig::fromBuild(), StartValues{.store = store, .settings = settings, .session = std::move(session)});
     providers->attachTo(engine);
 
     const std::unique_ptr<QObject> root(rootView.create());

@@ -1,14 +1,22 @@
 #pragma once
 
 #include "app_export.h"
+#include "store/renderer_preference.h"
+
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWindow;
 
-// What the host program adds to the window on its platform (the Windows title bar).
+// What the host program brings: its --renderer option, and what its platform adds (the
+// Windows title bar, the name of the graphics adapter Direct3D draws with).
 struct HostHooks {
     std::function<void(QWindow &)> windowCreated;
+    std::optional<RendererPreference> renderer;
+    // When unset, the adapter is the one OpenGL names.
+    std::function<QString()> adapterName;
 };
 
 // The application's entry: start-up, then the event loop until the window closes.

@@ -15,6 +15,13 @@ HostOptions HostOptions::parse(int argc, const char *const *argv)
             options.version = true;
         else if (std::strcmp(argument, "--log") == 0)
             options.log = true;
+        else if (std::strcmp(argument, "--renderer") == 0) {
+            options.rendererGiven = true;
+            options.renderer = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]) : QString();
+        } else if (std::strncmp(argument, "--renderer=", 11) == 0) {
+            options.rendererGiven = true;
+            options.renderer = QString::fromLocal8Bit(argument + 11);
+        }
     }
     return options;
 }
@@ -26,7 +33,7 @@ QString versionText(const BuildFacts &facts)
 
 QString helpText(const BuildFacts &facts)
 {
-    return QStringLiteral("Usage: quillbay_teacher [--log]\n"
+    return QStringLiteral("Usage: quillbay_teacher [--log] [--renderer auto|gpu|software]\n"
                           "\n"
                           "QuillBay Teacher %1: hosts live quizzes on a classroom panel.\n"
                           "\n"
@@ -37,9 +44,12 @@ QString helpText(const BuildFacts &facts)
                           "Options:\n"
                           "  --log         keep a debug log (also with the environment variable QB_LOG=1);\n"
                           "                it is written to %4\n"
+                          "  --renderer    what draws the window: gpu (the graphics card), software, or\n"
+                          "                auto (software when the graphics driver is a software\n"
+                          "                rasteriser); overrides the renderer setting for this start\n"
                           "  --version     print the version and quit\n"
                           "  -h, --help    print this text and quit\n")
-        .arg(facts.version, facts.backendUrl, facts.authUrl, facts.logFolder);
+                              .arg(facts.version, facts.backendUrl, facts.authUrl, facts.logFolder);
 }
 
 bool debugLogWanted(bool logOption, const QString &environmentSwitch, bool debugBuild)

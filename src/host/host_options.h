@@ -2,12 +2,16 @@
 
 #include <QString>
 
-// The host program's own switches. The application reads no options; these only decide
-// whether the program starts at all (--help, --version) and whether it keeps a debug log.
+// The host program's own switches. The application reads no options; these decide whether
+// the program starts at all (--help, --version), whether it keeps a debug log, and what draws
+// its windows (--renderer NAME or --renderer=NAME; the name is checked by the caller, and is
+// empty when the option is absent or has no value).
 struct HostOptions {
     bool help = false;
     bool version = false;
     bool log = false;
+    bool rendererGiven = false;
+    QString renderer;
 
     static HostOptions parse(int argc, const char *const *argv);
 };

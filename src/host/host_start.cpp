@@ -4,6 +4,7 @@
 #include "build_config.h"
 #include "debug_log.h"
 #include "host_options.h"
+#include "store/renderer_preference.h"
 
 #include <cstdio>
 #include <optional>
@@ -13,9 +14,8 @@ namespace {
 BuildFacts buildFacts()
 {
     return {.version = QStringLiteral(QB_VERSION_TEXT),
-            .backendUrl = QStringLiteral(QB_BACKEND_URL),
-            .authUrl = QStringLiteral(QB_AUTH_URL),
-            .logFolder = DebugLog::defaultFolder()};
+                .backendUrl = QStringLiteral(QB_BACKEND_URL),
+                                             .authUrl = QStringLiteral(QB_AUTH_URL), .logFolder = DebugLog::defaultFolder()};
 }
 
 #ifdef NDEBUG
@@ -36,8 +36,16 @@ int startHost(int argc, char **argv, const HostHooks &hooks)
         std::fflush(stdout);
         return 0;
     }
+    HostHooks withOptions = hooks;
+    if (options.rendererGiven) {
+        withOptions.renderer = rendererPreferenceNamed(options.renderer);
+        if (!withOptions.renderer) {
+            std::fputs("quillbay_teacher: --renderer takes auto, gpu or software\n", stderr);
+            return 2;
+        }
+    }
     std::optional<DebugLog> log;
     if (debugLogWanted(options.log, qEnvironmentVariable("QB_LOG"), debugBuild))
         log.emplace(DebugLog::defaultFolder());
-    return runTeacherApp(argc, argv, hooks);
+    return runTeacherApp(argc, argv, withOptions);
 }

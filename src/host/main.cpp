@@ -4,6 +4,7 @@
 #ifdef Q_OS_WIN
 #include "win32/command_line.h"
 #include "win32/console.h"
+#include "win32/graphics_adapter.h"
 #include "win32/title_bar_glue.h"
 
 #include <windows.h>
@@ -21,7 +22,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    return startHost(int(arguments.size()), argv.data(), HostHooks{.windowCreated = followWindowsTitleBarTheme});
+    return startHost(int(arguments.size()), argv.data(),
+                     HostHooks{.windowCreated = followWindowsTitleBarTheme, .renderer = std::nullopt, .adapterName = [] {
+                                   return QString::fromStdString(defaultGraphicsAdapterUtf8());
+                               }});
 }
 #else
 int main(int argc, char **argv)

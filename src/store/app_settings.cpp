@@ -25,6 +25,10 @@ AppSettings AppSettings::fromJson(const nlohmann::ordered_json &object)
             throw std::invalid_argument("textScale is not a number");
         settings.textScale = std::clamp(scale->get<double>(), minTextScale, maxTextScale);
     }
+    const auto renderer = object.find("renderer");
+    if (renderer != object.end() && renderer->is_string())
+        settings.renderer = rendererPreferenceNamed(QString::fromStdString(renderer->get<std::string>()))
+                                .value_or(RendererPreference::Automatic);
     return settings;
 }
 
@@ -34,16 +38,18 @@ nlohmann::ordered_json AppSettings::toJson() const
     object["muted"] = muted;
     object["textScale"] = textScale;
     object["signOutAfterTest"] = signOutAfterTest;
+    if (renderer != RendererPreference::Automatic)
+        object["renderer"] = rendererPreferenceName(renderer).toStdString();
     return object;
 }
 
-AppSettings AppSettings::copyWith(std::optional<bool> newMuted,
-                                  std::optional<double> newTextScale,
+AppSettings AppSettings::copyWith(std::optional<bool> newMuted, std::optional<double> newTextScale,
                                   std::optional<bool> newSignOutAfterTest) const
 {
     return AppSettings{
         .muted = newMuted.value_or(muted),
         .textScale = newTextScale.value_or(textScale),
         .signOutAfterTest = newSignOutAfterTest.value_or(signOutAfterTest),
+        .renderer = renderer,
     };
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app_export.h"
+#include "renderer_preference.h"
 
-#include <QObject>
 #include <nlohmann/json.hpp>
+#include <QObject>
 
 #include <optional>
 
@@ -22,14 +23,16 @@ public:
     bool muted = false;
     double textScale = 1.0;
     bool signOutAfterTest = false;
+    // Stored under "renderer" only when it is not automatic; an unknown name reads as
+    // automatic and leaves the other settings as they are.
+    RendererPreference renderer = RendererPreference::Automatic;
 
     // Throws std::invalid_argument when "textScale" is present but not a number; the
     // caller then keeps the defaults.
     static AppSettings fromJson(const nlohmann::ordered_json &object);
     nlohmann::ordered_json toJson() const;
 
-    AppSettings copyWith(std::optional<bool> muted,
-                         std::optional<double> textScale = std::nullopt,
+    AppSettings copyWith(std::optional<bool> muted, std::optional<double> textScale = std::nullopt,
                          std::optional<bool> signOutAfterTest = std::nullopt) const;
 
     friend bool operator==(const AppSettings &, const AppSettings &) = default;

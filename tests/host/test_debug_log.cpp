@@ -36,7 +36,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QString jwt = TestTokens::forCompany(QStringLiteral("c1"), 1h);
-        QTest::newRow("bare JWT") << "token came back: " + jwt + " (ok)" << "token came back: [redacted] (ok)";
+        QTest::newRow("bare JWT") << "token came back: " + jwt + " (ok)"
+                                  << "token came back: [redacted] (ok)";
         QTest::newRow("JWT payload alone") << "claims eyJlbWFpbCI6ImFubkBzY2hvb2wudGVzdCJ9 read"
                                            << "claims [redacted] read";
         QTest::newRow("JSON token answer")
@@ -48,10 +49,14 @@ private Q_SLOTS:
         QTest::newRow("hub address with its query token")
             << "connecting ws://127.0.0.1:4780/hubs/study/livetest?id=abc&access_token=opaque42xyz&x=1"
             << "connecting ws://127.0.0.1:4780/hubs/study/livetest?id=abc&access_token=[redacted]&x=1";
-        QTest::newRow("authorization header") << "Authorization: Bearer opaque.token-value" << "Authorization: Bearer [redacted]";
-        QTest::newRow("bearer in prose") << "sent with bearer abc123def" << "sent with bearer [redacted]";
-        QTest::newRow("password field") << "grant password=hunter2&email=a@b.c" << "grant password=[redacted]&email=a@b.c";
-        QTest::newRow("camel-case field") << "refreshToken: Xk2pQ9aZr4Tw" << "refreshToken: [redacted]";
+        QTest::newRow("authorization header") << "Authorization: Bearer opaque.token-value"
+                                              << "Authorization: Bearer [redacted]";
+        QTest::newRow("bearer in prose") << "sent with bearer abc123def"
+                                         << "sent with bearer [redacted]";
+        QTest::newRow("password field") << "grant password=hunter2&email=a@b.c"
+                                        << "grant password=[redacted]&email=a@b.c";
+        QTest::newRow("camel-case field") << "refreshToken: Xk2pQ9aZr4Tw"
+                                          << "refreshToken: [redacted]";
         QTest::newRow("service key") << "apikey sb_publishable_QuillBaySimulatorDemoKey4780abc sent"
                                      << "apikey [redacted] sent";
         // Values read whole, whatever they hold.
@@ -99,9 +104,10 @@ private Q_SLOTS:
     void linesAreSingleAndMasked()
     {
         const QString line = debugLogLine(QStringLiteral("T"), QtWarningMsg, "qb.auth",
-                                          QStringLiteral("refused:\n{\"refresh_token\":\"abc\"}\r\nend"));
+                                                         QStringLiteral("refused:\n{\"refresh_token\":\"abc\"}\r\nend"));
         QCOMPARE(line, QStringLiteral("T warning qb.auth: refused:\\n{\"refresh_token\":\"[redacted]\"}\\nend\n"));
-        QCOMPARE(debugLogLine(QStringLiteral("T"), QtDebugMsg, nullptr, QStringLiteral("x")), QStringLiteral("T debug default: x\n"));
+        QCOMPARE(debugLogLine(QStringLiteral("T"), QtDebugMsg, nullptr, QStringLiteral("x")),
+                              QStringLiteral("T debug default: x\n"));
     }
 
     void writesDebugLinesAndRestoresTheConsole()
@@ -176,12 +182,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("help");
         QTest::addColumn<bool>("version");
         QTest::addColumn<bool>("log");
-        QTest::newRow("none") << QStringList{} << false << false << false;
-        QTest::newRow("help") << QStringList{"--help"} << true << false << false;
-        QTest::newRow("short help among Qt's") << QStringList{"-platform", "xcb", "-h"} << true << false << false;
-        QTest::newRow("log and version") << QStringList{"--log", "--version"} << false << true << true;
-        QTest::newRow("after -- nothing counts") << QStringList{"--", "--log"} << false << false << false;
-        QTest::newRow("no prefixes") << QStringList{"--logs", "-help"} << false << false << false;
+        QTest::addColumn<bool>("rendererGiven");
+        QTest::addColumn<QString>("renderer");
+        QTest::newRow("none") << QStringList{} << false << false << false << false << "";
+        QTest::newRow("help") << QStringList{"--help"} << true << false << false << false << "";
+        QTest::newRow("short help among Qt's") << QStringList{"-platform", "xcb", "-h"} << true << false << false << false << "";
+        QTest::newRow("log and version") << QStringList{"--log", "--version"} << false << true << true << false << "";
+        QTest::newRow("after -- nothing counts")
+            << QStringList{"--", "--log", "--renderer", "gpu"} << false << false << false << false << "";
+        QTest::newRow("no prefixes") << QStringList{"--logs", "-help", "--renderers"} << false << false << false << false << "";
+        QTest::newRow("renderer, its name next")
+            << QStringList{"--renderer", "software", "--log"} << false << false << true << true << "software";
+        QTest::newRow("renderer=name") << QStringList{"--renderer=gpu"} << false << false << false << true << "gpu";
+        // Its value is taken whole, even when it looks like a switch: the caller refuses it.
+        QTest::newRow("renderer eats the next argument")
+            << QStringList{"--renderer", "--log"} << false << false << false << true << "--log";
+        QTest::newRow("renderer last, no name") << QStringList{"--renderer"} << false << false << false << true << "";
     }
     void options()
     {
@@ -196,6 +212,8 @@ private Q_SLOTS:
         QTEST(options.help, "help");
         QTEST(options.version, "version");
         QTEST(options.log, "log");
+        QTEST(options.rendererGiven, "rendererGiven");
+        QTEST(options.renderer, "renderer");
     }
 
     void logSwitch_data()
@@ -222,10 +240,11 @@ private Q_SLOTS:
 
     void helpNamesTheBuild()
     {
-        const QString text = helpText({.version = QStringLiteral("1.0.0+4"),
-                                       .backendUrl = QStringLiteral("https://api.example.org"),
-                                       .authUrl = QStringLiteral("https://auth.example.org"),
-                                       .logFolder = QStringLiteral("/home/ann/logs")});
+        const QString text
+            = helpText({.version = QStringLiteral("1.0.0+4"),
+                                                  .backendUrl = QStringLiteral("https://api.example.org"),
+                                                      .authUrl = QStringLiteral("https://auth.example.org"),
+                                                                                .logFolder = QStringLiteral("/home/ann/logs")});
         for (const char *part : {"QuillBay Teacher 1.0.0+4", "back end      https://api.example.org",
                                  "auth service  https://auth.example.org", "--log", "QB_LOG=1", "/home/ann/logs"})
             QVERIFY2(text.contains(QLatin1String(part)), part);

@@ -1,3 +1,4 @@
+#include "features/run/results_show_model.h"
 #include "features/run/show_controller.h"
 #include "sound/sound_board.h"
 #include "test_show_clock.h"
@@ -71,6 +72,19 @@ QStringList shifted(int start)
         entries << QString::number(entry.left(space).toInt() + start) + entry.mid(space);
     }
     return entries;
+}
+
+FinishedInfo boardOf(int entries)
+{
+    FinishedInfo results;
+    for (int i = 0; i < entries; ++i) {
+        LeaderboardEntry entry;
+        entry.studentId = QStringLiteral("st%1").arg(i);
+        entry.rank = i + 1;
+        entry.points = 1000 - 10 * i;
+        results.leaderboard << entry;
+    }
+    return results;
 }
 
 } // namespace
@@ -178,6 +192,57 @@ private Q_SLOTS:
         QCOMPARE(show.sounds.take(), QString());
         QCOMPARE(show.controller.podiumShown(), 0);
         QVERIFY(!show.controller.done());
+    }
+
+    // The show plays the results it started with; results that arrive or change while it plays
+    // start it again from the top with them. Before the start and after leaving they only wait.
+    void resultsThatChangeStartTheShowAgain_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("started empty, then the board") << 0 << 3 << true;
+        QTest::newRow("a reconnect's board differs") << 11 << 12 << true;
+        QTest::newRow("the same board again") << 5 << 5 << false;
+    }
+    void resultsThatChangeStartTheShowAgain()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, restarts);
+        TestShowClock clock;
+        ResultsShowModel show;
+        show.controller()->setClock(&clock);
+        show.setResults(boardOf(before));
+        show.play();
+        clock.advanceTo(2'000);
+        const int generation = show.controller()->generation();
+
+        show.setResults(boardOf(after));
+        QCOMPARE(show.controller()->generation() != generation, restarts);
+        QCOMPARE(show.tookPart(), restarts ? after : before);
+        QCOMPARE(show.board().size(), show.tookPart());
+        if (restarts)
+            QCOMPARE(show.controller()->restShown(), 0);
+        clock.advanceTo(60'000);
+        QVERIFY(show.controller()->done());
+        QCOMPARE(show.controller()->podiumShown(), std::min(3, show.tookPart()));
+    }
+
+    void resultsWaitWhileTheShowIsOffScreen()
+    {
+        TestShowClock clock;
+        ResultsShowModel show;
+        show.controller()->setClock(&clock);
+        show.setResults(boardOf(4));
+        QCOMPARE(show.tookPart(), 0);
+        show.play();
+        QCOMPARE(show.tookPart(), 4);
+        show.leave();
+        const int generation = show.controller()->generation();
+        show.setResults(boardOf(6));
+        QCOMPARE(show.controller()->generation(), generation);
+        QCOMPARE(show.tookPart(), 4);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/providers.h"
 #include "auth/auth_session.h"
 #include "memory_key_value_store.h"
+#include "qml_warnings.h"
 #include "stub_http_server.h"
 #include "test_tokens.h"
 #include "view_actions.h"
@@ -116,6 +117,7 @@ public:
         , providers(backend.config(), StartValues{.store = store, .settings = settings, .session = std::move(session)},
                     ServiceTimeouts{.request = std::chrono::seconds(5), .signOut = std::chrono::seconds(2)})
     {
+        failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));

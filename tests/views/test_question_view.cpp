@@ -365,7 +365,8 @@ private Q_SLOTS:
                                      && (key.endsWith("broken") || run.find(key)->width() > 300),
                                  10'000);
         const QRectF box = run.rectOf(key);
-        QVERIFY(box.width() <= 520 + 16);
+        // The box, its inset included.
+        QVERIFY(box.width() <= 520);
         // The text keeps the row's rest, the options their area.
         QVERIFY(run.rectOf("question.text").right() <= box.left());
         QVERIFY(run.find("option.3"));

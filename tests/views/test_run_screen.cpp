@@ -184,6 +184,43 @@ private Q_SLOTS:
         QVERIFY(!run.find("confirm.no"));
     }
 
+    // "Start anyway?" still open when auto mode opens question 1: the dialog closes with its
+    // phase, and a yes pressed on its way out starts nothing (question 1 is not skipped).
+    void startAnywayClosesWhenAutoModeStarts()
+    {
+        Run run;
+        QVERIFY(run.open());
+        run.hub->calls.clear();
+        run.click("lobby.start");
+        QTRY_VERIFY(run.find("confirm.yes"));
+        QQuickItem *yes = run.find("confirm.yes");
+        run.push(QuestionEvent{questionNumbered(0)});
+        QTRY_COMPARE(run.controller()->phase(), RunPhase::Question);
+        run.harness.click(yes);
+        QTRY_VERIFY(!run.find("confirm.yes"));
+        QTest::qWait(100);
+        QCOMPARE(run.hub->calls, QStringList{});
+    }
+
+    // The question view fading out after the run ended takes no press.
+    void theFadingQuestionViewTakesNoPress()
+    {
+        Run run;
+        QVERIFY(run.open());
+        run.push(QuestionEvent{questionNumbered(0)});
+        QTRY_VERIFY(run.find("question.reveal"));
+        QTRY_VERIFY(run.find("question.reveal")->isEnabled());
+        QQuickItem *reveal = run.find("question.reveal");
+        run.hub->calls.clear();
+        run.push(FinishedEvent{FinishedInfo()});
+        QTRY_COMPARE(run.controller()->phase(), RunPhase::Finished);
+        QVERIFY(ScreenHarness::isShown(reveal));
+        run.harness.click(reveal);
+        run.key(Qt::Key_Space);
+        QTest::qWait(100);
+        QCOMPARE(run.hub->calls, QStringList{});
+    }
+
     void busyDisablesAndSpins()
     {
         Run run;

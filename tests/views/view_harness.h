@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "app/providers.h"
 #include "memory_key_value_store.h"
+#include "qml_warnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +21,7 @@ public:
     explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
         : providers(std::move(config), StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
     {
+        failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
         window.resize(size);

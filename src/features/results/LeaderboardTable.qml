@@ -75,7 +75,7 @@ Item {
             required property bool tinted
 
             objectName: key
-            width: ListView.view.width
+            width: list.width
             height: Math.max(60, nameCell.implicitHeight + 20)
             color: tinted ? Qb.tint(Qb.brand, 0.04) : "transparent"
 

@@ -10,13 +10,15 @@ Rectangle {
     property routePage route
 
     readonly property string sessionId: route.params.sessionId || ""
-    readonly property DataEntry entry: App.results.entry(sessionId)
-    readonly property bool loaded: entry.status === DataEntry.Data
-    readonly property var result: loaded ? entry.value : null
-    readonly property string title: result ? result.session.title : ""
 
     objectName: "result.page"
     color: Qb.page
+
+    ResultScreenModel {
+        id: result
+        entry: App.results.entry(page.sessionId)
+        router: App.router
+    }
 
     ResultActions { id: actions }
 
@@ -67,13 +69,13 @@ Rectangle {
                     objectName: "result.back"
                     iconName: "arrow_back"
                     tip: L10n.pastResultsTab
-                    onClicked: App.router.canGoBack ? App.router.back() : App.router.go(Routes.pastResults)
+                    onClicked: result.back()
                 }
                 QbText {
                     objectName: "result.title"
                     Layout.fillWidth: true
                     role: Qb.text.headlineSmall
-                    text: page.title
+                    text: result.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     // One line in the bar; the whole title is its name and its tooltip.
@@ -84,14 +86,14 @@ Rectangle {
                 }
                 OutlinedButton {
                     objectName: "result.download"
-                    visible: page.loaded
+                    visible: result.loaded
                     icon.name: "download"
                     text: L10n.downloadReport
-                    onClicked: actions.downloadReport(page, page.sessionId, page.title)
+                    onClicked: actions.downloadReport(page, page.sessionId, result.title)
                 }
                 FilledButton {
                     objectName: "result.playShow"
-                    visible: page.loaded
+                    visible: result.loaded
                     icon.name: "emoji_events"
                     text: L10n.playResultsShow
                     onClicked: App.router.push(Routes.show(page.sessionId))
@@ -106,19 +108,19 @@ Rectangle {
 
             Loading {
                 anchors.fill: parent
-                visible: page.entry.status === DataEntry.Loading
+                visible: result.status === DataEntry.Loading
             }
             ErrorPane {
                 objectName: "result.error"
                 anchors.fill: parent
-                visible: page.entry.status === DataEntry.Error
-                message: page.entry.error
-                sessionExpired: page.entry.sessionExpired
-                retry: function () { page.entry.reload() }
+                visible: result.status === DataEntry.Error
+                message: result.error
+                sessionExpired: result.sessionExpired
+                retry: function () { result.reload() }
             }
             Loader {
                 anchors.fill: parent
-                active: page.loaded
+                active: result.loaded
                 sourceComponent: resultBody
             }
         }
@@ -138,7 +140,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: QbScrollBar {}
 
-            readonly property var session: page.result.session
+            readonly property liveTestResult shown: result.result
 
             ColumnLayout {
                 id: body
@@ -160,28 +162,28 @@ Rectangle {
                     Layout.topMargin: 24
                     spacing: 10
                     Pill {
-                        visible: session.hasStartedAt
+                        visible: scroller.shown.session.hasStartedAt
                         icon: "calendar_today"
-                        text: visible ? Format.dateTime(session.startedAt) : ""
+                        text: visible ? Format.dateTime(scroller.shown.session.startedAt) : ""
                     }
                     Pill {
                         icon: "group"
-                        text: L10n.joinedOf(session.joined, session.invited)
+                        text: L10n.joinedOf(scroller.shown.session.joined, scroller.shown.session.invited)
                     }
                     Pill {
-                        visible: session.hasAveragePercent
+                        visible: scroller.shown.session.hasAveragePercent
                         icon: "insights"
-                        text: visible ? L10n.averageScore(Format.percent(session.averagePercent)) : ""
+                        text: visible ? L10n.averageScore(Format.percent(scroller.shown.session.averagePercent)) : ""
                     }
                     Pill {
-                        visible: page.result.questions.length > 0
+                        visible: result.questionCount > 0
                         icon: "help"
-                        text: L10n.questionsCount(page.result.questions.length)
+                        text: L10n.questionsCount(result.questionCount)
                     }
                     Pill {
                         objectName: "result.audience"
-                        icon: session.isWholeCourse ? "group" : "class"
-                        text: ResultRules.audience(session)
+                        icon: scroller.shown.session.isWholeCourse ? "group" : "class"
+                        text: result.audience
                     }
                 }
 
@@ -214,14 +216,14 @@ Rectangle {
                             LeaderboardTable {
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
-                                visible: page.result.leaderboard.length > 0
-                                entries: page.result.leaderboard
+                                visible: scroller.shown.leaderboard.length > 0
+                                entries: scroller.shown.leaderboard
                             }
                             QbText {
                                 objectName: "result.nobody"
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
-                                visible: page.result.leaderboard.length === 0
+                                visible: scroller.shown.leaderboard.length === 0
                                 color: Qb.inkMuted
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
@@ -242,7 +244,7 @@ Rectangle {
                             id: awardsCard
                             objectName: "result.awards"
                             Layout.fillWidth: true
-                            visible: page.result.awards.hasFastest || page.result.awards.hasStreak
+                            visible: result.hasAwards
                             contentItem: ColumnLayout {
                                 spacing: 12
                                 QbText {
@@ -251,19 +253,19 @@ Rectangle {
                                 }
                                 AwardLine {
                                     objectName: "result.awards.fastest"
-                                    visible: page.result.awards.hasFastest
+                                    visible: scroller.shown.awards.hasFastest
                                     iconName: "bolt"
                                     tone: Qb.amber
-                                    line: L10n.fastest + ": " + page.result.awards.fastest.name
-                                    value: ResultRules.fastestText(page.result.awards.fastest)
+                                    line: L10n.fastest + ": " + scroller.shown.awards.fastest.name
+                                    value: ResultRules.fastestText(scroller.shown.awards.fastest)
                                 }
                                 AwardLine {
                                     objectName: "result.awards.streak"
-                                    visible: page.result.awards.hasStreak
+                                    visible: scroller.shown.awards.hasStreak
                                     iconName: "local_fire_department"
                                     tone: Qb.coral
-                                    line: L10n.longestStreak + ": " + page.result.awards.streak.name
-                                    value: ResultRules.streakText(page.result.awards.streak)
+                                    line: L10n.longestStreak + ": " + scroller.shown.awards.streak.name
+                                    value: ResultRules.streakText(scroller.shown.awards.streak)
                                 }
                             }
                         }
@@ -279,25 +281,27 @@ Rectangle {
                                     text: L10n.questions
                                 }
                                 ListView {
+                                    id: questionList
                                     Layout.fillWidth: true
                                     Layout.fillHeight: true
                                     clip: true
                                     spacing: 12
                                     boundsBehavior: Flickable.StopAtBounds
-                                    model: page.result.questions
+                                    model: scroller.shown.questions
                                     ScrollBar.vertical: QbScrollBar {}
                                     delegate: ColumnLayout {
+                                        id: statRow
                                         required property var modelData
                                         required property int index
-                                        width: ListView.view.width - 12
+                                        width: questionList.width - 12
                                         spacing: 12
                                         QbDivider {
                                             Layout.fillWidth: true
-                                            visible: index > 0
+                                            visible: statRow.index > 0
                                         }
                                         QuestionStatRow {
                                             Layout.fillWidth: true
-                                            stat: modelData
+                                            stat: statRow.modelData
                                         }
                                     }
                                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QuillBay.Teacher
@@ -7,12 +8,10 @@ import QuillBay.Teacher
 Rectangle {
     id: strip
 
-    property var autoInfo
-    property bool busy: false
-    property var pauseAction
-    property var resumeAction
+    required property RunScreenModel screen
 
-    readonly property bool paused: autoInfo ? autoInfo.paused : false
+    readonly property autoInfo info: screen.autoInfo
+    readonly property bool paused: info.paused
     readonly property color tone: paused ? Qb.amber : Qb.aqua
 
     objectName: "auto.status"
@@ -26,7 +25,7 @@ Rectangle {
     ServerCountdown {
         id: countdown
         interval: 250
-        deadline: strip.autoInfo ? RunScreenRules.autoDeadline(strip.autoInfo) : 0
+        deadline: RunScreenRules.autoDeadline(strip.info)
     }
 
     RowLayout {
@@ -46,7 +45,7 @@ Rectangle {
             Layout.fillWidth: true
             role: Qb.text.titleMedium
             color: Qb.stageText
-            text: strip.autoInfo ? L10n.autoLabel + " · " + RunScreenRules.autoLine(strip.autoInfo, countdown.remainingMs) : ""
+            text: L10n.autoLabel + " · " + RunScreenRules.autoLine(strip.info, countdown.remainingMs)
             elide: Text.ElideRight
             maximumLineCount: 1
             Accessible.role: Accessible.StaticText
@@ -57,8 +56,8 @@ Rectangle {
             text: strip.paused ? L10n.resumeAuto : L10n.pauseAuto
             icon.name: strip.paused ? "play_arrow" : "pause"
             ink: strip.tone
-            enabled: !strip.busy
-            onClicked: strip.paused ? strip.resumeAction() : strip.pauseAction()
+            enabled: strip.screen.canAct
+            onClicked: strip.paused ? strip.screen.resumeAuto() : strip.screen.pauseAuto()
         }
     }
 }

@@ -6,7 +6,7 @@ import QuillBay.Teacher
 Item {
     id: view
 
-    property var closeAction
+    signal closeRequested()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -42,10 +42,10 @@ Item {
             Layout.topMargin: 16
             text: L10n.backToLiveTests
             iconName: "arrow_back"
-            pressAction: view.closeAction
+            pressAction: function () { view.closeRequested() }
             focus: true
-            Keys.onReturnPressed: view.closeAction()
-            Keys.onEnterPressed: view.closeAction()
+            Keys.onReturnPressed: view.closeRequested()
+            Keys.onEnterPressed: view.closeRequested()
         }
     }
 

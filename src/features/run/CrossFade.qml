@@ -1,7 +1,8 @@
 import QtQuick
 
 // One view of the run screen: it fades in over 350 ms when shown and out when another
-// takes its place, and is loaded only while it can be seen.
+// takes its place, and is loaded only while it can be seen. A view on its way out takes no
+// input.
 Loader {
     id: fade
 
@@ -12,6 +13,7 @@ Loader {
     visible: opacity > 0
     opacity: shown ? 1 : 0
     focus: shown
+    enabled: shown
 
     Behavior on opacity {
         NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,32 +9,13 @@ import QuillBay.Teacher
 Item {
     id: lobby
 
-    property RunController run
-    property var inviteAgainAction
-    property var startAction
+    required property LobbyModel model
 
     readonly property bool wide: width >= 1000
-    readonly property int joined: run ? run.joined : 0
-    readonly property int invited: run ? run.invited : 0
-    readonly property bool busy: run ? run.busy : false
-    // Offline or busy, the buttons wait.
-    readonly property bool ready: run ? run.canAct : false
     // A low window takes its room from the margins and the big count first.
     readonly property real room: Math.max(0.5, Math.min(1, height / 812))
     readonly property real gap: Math.round(28 * room)
     readonly property real margin: Math.round(32 * room)
-
-    // Nobody there yet: ask before starting the first question.
-    function startFlow() {
-        if (lobby.joined === 0) {
-            Ui.confirm(lobby, L10n.startAnywayText, L10n.nobodyJoinedTitle, L10n.startAnyway, false, function (yes) {
-                if (yes)
-                    lobby.startAction()
-            })
-        } else {
-            lobby.startAction()
-        }
-    }
 
     Item {
         id: areas
@@ -69,18 +51,18 @@ Item {
                     objectName: "lobby.count"
                     spacing: 0
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: L10n.joinedOf(lobby.joined, lobby.invited)
+                    Accessible.name: L10n.joinedOf(lobby.model.joined, lobby.model.invited)
 
                     Text {
                         id: bigCount
-                        text: lobby.joined
+                        text: lobby.model.joined
                         // The room's biggest figure follows the window's height.
                         font: Qb.text.fixed(120 * Qb.text.scale * Math.max(0.6, lobby.room), 800)
                         color: Qb.stageText
                     }
                     Text {
                         anchors.baseline: bigCount.baseline
-                        text: "  / " + lobby.invited
+                        text: "  / " + lobby.model.invited
                         font: Qb.text.displaySmall.font
                         color: Qb.stageMuted
                     }
@@ -89,7 +71,7 @@ Item {
                     objectName: "lobby.joinedOf"
                     role: Qb.text.headlineSmall
                     color: Qb.stageText
-                    text: L10n.joinedOf(lobby.joined, lobby.invited)
+                    text: L10n.joinedOf(lobby.model.joined, lobby.model.invited)
                 }
                 Rectangle {
                     objectName: "lobby.bar"
@@ -103,7 +85,7 @@ Item {
                         height: parent.height
                         radius: parent.radius
                         color: Qb.aqua
-                        width: parent.width * (lobby.invited > 0 ? Math.max(0, Math.min(1, lobby.joined / lobby.invited)) : 0)
+                        width: parent.width * lobby.model.fill
                         Behavior on width {
                             NumberAnimation { duration: 500; easing.type: Easing.OutCubic }
                         }
@@ -144,11 +126,11 @@ Item {
                 }
                 Pill {
                     objectName: "lobby.questions"
-                    visible: lobby.run !== null && lobby.run.total > 0
+                    visible: lobby.model.total > 0
                     big: true
                     icon: "quiz"
                     tone: Qb.aqua
-                    text: lobby.run ? L10n.questionsCount(lobby.run.total) : ""
+                    text: L10n.questionsCount(lobby.model.total)
                 }
             }
         }
@@ -173,7 +155,7 @@ Item {
                     }
                     Pill {
                         objectName: "lobby.joinedPill"
-                        text: lobby.joined
+                        text: lobby.model.joined
                         tone: Qb.aqua
                         big: true
                     }
@@ -196,7 +178,7 @@ Item {
                         anchors.fill: parent
                         visible: count > 0
                         joined: true
-                        model: lobby.run ? lobby.run.joinedNames : null
+                        model: lobby.model.joinedNames
                     }
                 }
 
@@ -220,7 +202,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 96
                         gap: 8
-                        model: lobby.run ? lobby.run.notJoinedNames : null
+                        model: lobby.model.notJoinedNames
                     }
                 }
             }
@@ -238,15 +220,15 @@ Item {
             objectName: "lobby.sendAgain"
             text: L10n.sendInviteAgain
             iconName: "send"
-            pressAction: lobby.ready ? lobby.inviteAgainAction : null
+            pressAction: lobby.model.canAct ? function () { lobby.model.sendAgain() } : null
         }
         StageButton {
             objectName: "lobby.start"
             text: L10n.startQuestionOne
             iconName: "play_arrow"
             fill: Qb.aqua
-            busy: lobby.busy
-            pressAction: lobby.ready ? lobby.startFlow : null
+            busy: lobby.model.busy
+            pressAction: lobby.model.canAct ? function () { lobby.model.start() } : null
         }
     }
 }

@@ -7,34 +7,42 @@ Stage {
 
     property routePage route
 
-    readonly property string sessionId: route.params.sessionId || ""
-    readonly property DataEntry entry: App.results.entry(sessionId)
-
     objectName: "pastShow.page"
+
+    ResultScreenModel {
+        id: result
+        entry: App.results.entry(page.route.params.sessionId || "")
+        router: App.router
+    }
+    ResultsShowModel {
+        id: show
+        results: result.finished
+        title: result.title
+        total: result.questionCount
+        sessionId: page.route.params.sessionId || ""
+        sounds: App.sounds
+    }
 
     Loading {
         anchors.fill: parent
         onStage: true
-        visible: page.entry.status === DataEntry.Loading
+        visible: result.status === DataEntry.Loading
     }
     ErrorPane {
         objectName: "pastShow.error"
         anchors.fill: parent
         onStage: true
-        visible: page.entry.status === DataEntry.Error
-        message: page.entry.error
-        sessionExpired: page.entry.sessionExpired
-        retry: function () { page.entry.reload() }
+        visible: result.status === DataEntry.Error
+        message: result.error
+        sessionExpired: result.sessionExpired
+        retry: function () { result.reload() }
     }
     Loader {
         anchors.fill: parent
-        active: page.entry.status === DataEntry.Data
+        active: result.loaded
         sourceComponent: ResultsShow {
-            title: page.entry.value.session.title
-            results: ResultRules.finishedOf(page.entry.value)
-            total: page.entry.value.questions.length
-            sessionId: page.sessionId
-            closeAction: function () {
+            model: show
+            onCloseRequested: {
                 App.sounds.stopAll()
                 App.router.back()
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,27 +11,15 @@ import QuillBay.Teacher
 Item {
     id: view
 
-    property RunController run
-    property var lockAction
-    property var revealAction
-    property var nextAction
+    required property QuestionViewModel model
 
-    readonly property int phase: run ? run.phase : RunPhase.Question
-    readonly property var question: run ? run.question : null
-    readonly property bool revealed: run ? run.hasReveal : false
-    readonly property var reveal: run ? run.revealInfo : null
-    readonly property bool busy: run ? run.busy : false
-    // Offline or busy, the buttons wait.
-    readonly property bool ready: run ? run.canAct : false
-    readonly property bool last: run ? run.lastQuestion : false
-    readonly property int hint: question ? QuestionRules.hintOf(question.type) : QuestionRules.NoHint
-    readonly property bool numeric: hint === QuestionRules.NumericHint
+    readonly property bool revealed: model.revealed
+    readonly property bool numeric: model.numeric
     // Who answered what only beside options short enough to stay whole next to it: options
     // that would need more than three lines at the stage's smallest size keep the width.
     readonly property bool wideReveal: QuestionRules.showsWhoAnswered(revealed, width)
         && TextFit.tallestHeight(optionGrid.texts, Qb.text.fixed(1, 800),
                                  (width - 2 * margin - QuestionRules.whoAnsweredWidth(width) - 2 * gap) / 2 - 150, 18) <= 3 * 24
-    readonly property bool hasMedia: question ? question.hasPassage || question.hasImage : false
     // A low window takes its room from the margins, gaps and the ring before the question
     // and its options give any.
     readonly property real room: Math.max(0.5, Math.min(1, height / 812))
@@ -71,11 +60,11 @@ Item {
                     big: true
                     icon: "help"
                     tone: Qb.aqua
-                    text: view.question ? L10n.questionOf(view.question.index + 1, QuestionRules.shownTotal(view.run.total, view.question.total)) : ""
+                    text: view.model.number
                 }
                 Pill {
                     id: multiPill
-                    visible: view.hint === QuestionRules.MultiHint
+                    visible: view.model.hint === QuestionRules.MultiHint
                     width: Math.min(implicitWidth, view.hintsWidth)
                     big: true
                     icon: "checklist"
@@ -102,8 +91,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, view.hintsWidth)
                     visible: !view.revealed
-                    answered: view.run ? view.run.answered : null
-                    joined: view.run ? view.run.joined : 0
+                    answered: view.model.answered
+                    joined: view.model.joined
                 }
                 RevealCounts {
                     id: counts
@@ -111,7 +100,7 @@ Item {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     visible: view.revealed
-                    reveal: view.reveal
+                    reveal: view.model.revealInfo
                 }
             }
             TimerRing {
@@ -120,8 +109,8 @@ Item {
                 size: Math.round(132 * Qb.text.scale * Math.max(0.55, view.squeeze))
                 // Stopped after the reveal, it gives its room to the answers in a low window.
                 visible: !(view.revealed && view.room < 1)
-                question: view.question
-                stopped: view.phase !== RunPhase.Question
+                question: view.model.question
+                stopped: !view.model.open
             }
         }
 
@@ -156,7 +145,7 @@ Item {
                     font: Qb.text.forText(Qb.text.fixed(size, Qb.text.displaySmall.font.weight), text)
                     color: Qb.stageText
                     wrapMode: Text.Wrap
-                    text: view.question ? view.question.text : ""
+                    text: view.model.question.text
                     readonly property int size: TextFit.largestSize([text], Qb.text.fixed(1, Qb.text.displaySmall.font.weight), width,
                                                                     Math.max(main.height * 0.2, main.height - view.gap - main.answersFloor),
                                                                     Math.round(QuestionRules.questionTextSize(text) * Qb.text.scale), 18)
@@ -177,16 +166,16 @@ Item {
                         // 72 on a panel, down to 56 in the smallest window, where six options
                         // would not fit under their question otherwise.
                         rowFloor: Math.max(56, Math.round(QuestionRules.minRowHeight * view.room))
-                        options: view.question && !view.numeric ? view.question.options : []
+                        options: view.numeric ? [] : view.model.question.options
                         revealed: view.revealed
-                        reveal: view.reveal
+                        reveal: view.model.revealInfo
                     }
                     NumericAnswer {
                         id: numericAnswer
                         anchors.fill: parent
                         visible: view.numeric
                         revealed: view.revealed
-                        reveal: view.reveal
+                        reveal: view.model.revealInfo
                     }
                 }
             }
@@ -196,7 +185,7 @@ Item {
                 width: Math.round(QuestionRules.whoAnsweredWidth(view.width) * 0.9)
                 height: body.height
                 // After the reveal the right answer needs the room more than the picture does.
-                visible: view.hasMedia && !view.revealed
+                visible: view.model.hasMedia && !view.revealed
 
                 StagePanel {
                     id: passage
@@ -204,7 +193,7 @@ Item {
                     width: media.width
                     height: visible ? Math.min(passageText.implicitHeight + 2 * padding,
                                                picture.visible ? media.height * 0.45 : media.height) : 0
-                    visible: view.question ? view.question.hasPassage : false
+                    visible: view.model.question.hasPassage
                     padding: 20
                     Flickable {
                         id: passageFlick
@@ -223,7 +212,7 @@ Item {
                             role: Qb.text.titleLarge
                             color: Qb.stageMuted
                             wrapMode: Text.Wrap
-                            text: view.question ? view.question.passage : ""
+                            text: view.model.question.passage
                         }
                     }
                 }
@@ -233,8 +222,8 @@ Item {
                     y: passage.visible ? passage.height + view.gap : 0
                     width: implicitWidth
                     height: implicitHeight
-                    visible: view.question ? view.question.hasImage : false
-                    address: view.question ? view.question.imageUrl : ""
+                    visible: view.model.question.hasImage
+                    address: view.model.question.imageUrl
                     maxHeight: media.height - y
                     maxWidth: media.width
                 }
@@ -245,7 +234,7 @@ Item {
                 width: QuestionRules.whoAnsweredWidth(view.width)
                 height: body.height
                 visible: view.wideReveal
-                groups: view.run ? view.run.whoAnswered : null
+                groups: view.model.whoAnswered
             }
         }
 
@@ -256,14 +245,14 @@ Item {
             spacing: 18
             StageOutlineButton {
                 objectName: "question.lock"
-                visible: view.phase === RunPhase.Question
+                visible: view.model.open
                 text: L10n.lockNow
                 iconName: "lock"
-                pressAction: view.ready ? view.lockAction : null
+                pressAction: view.model.canAct ? function () { view.model.lock() } : null
             }
             Pill {
                 objectName: "question.locked"
-                visible: view.phase === RunPhase.Locked
+                visible: view.model.locked
                 big: true
                 icon: "lock"
                 tone: Qb.amber
@@ -271,20 +260,20 @@ Item {
             }
             StageButton {
                 objectName: "question.reveal"
-                visible: view.phase !== RunPhase.Revealed
+                visible: !view.model.showsNext
                 text: L10n.revealAnswer
                 iconName: "visibility"
-                busy: view.busy
-                pressAction: view.ready ? view.revealAction : null
+                busy: view.model.busy
+                pressAction: view.model.canAct ? function () { view.model.reveal() } : null
             }
             StageButton {
                 objectName: "question.next"
-                visible: view.phase === RunPhase.Revealed
-                text: view.last ? L10n.revealResults : L10n.nextQuestion
-                iconName: view.last ? "emoji_events" : "arrow_forward"
-                fill: view.last ? Qb.amber : Qb.aqua
-                busy: view.busy
-                pressAction: view.ready ? view.nextAction : null
+                visible: view.model.showsNext
+                text: view.model.last ? L10n.revealResults : L10n.nextQuestion
+                iconName: view.model.last ? "emoji_events" : "arrow_forward"
+                fill: view.model.last ? Qb.amber : Qb.aqua
+                busy: view.model.busy
+                pressAction: view.model.canAct ? function () { view.model.advance() } : null
             }
         }
     }

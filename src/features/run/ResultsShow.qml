@@ -10,27 +10,13 @@ Item {
 
     objectName: "show"
 
-    property string title
-    property var results
-    property int total: 0
-    property string sessionId
-    property var closeAction
+    required property ResultsShowModel model
+    readonly property ShowController controller: model.controller
 
-    readonly property var board: results ? results.leaderboard : []
-    readonly property var rest: PodiumRules.restOf(board)
-    readonly property alias controller: controller
+    signal closeRequested()
 
-    function skip() { controller.skip() }
-    function play() { controller.play() }
-
-    ShowController {
-        id: controller
-        objectName: "show.controller"
-        entries: show.board.length
-        sounds: App.sounds
-    }
-    Component.onCompleted: controller.play()
-    Component.onDestruction: controller.leave()
+    Component.onCompleted: model.play()
+    Component.onDestruction: model.leave()
 
     ResultActions { id: actions }
 
@@ -74,7 +60,7 @@ Item {
                     Layout.fillWidth: true
                     role: Qb.text.titleLarge
                     color: Qb.stageMuted
-                    text: show.title
+                    text: show.model.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     // The test's title, whole in its accessible name.
@@ -94,25 +80,25 @@ Item {
                         icon: "group"
                         tone: Qb.aqua
                         background: Qb.tint(Qb.aqua, 0.12)
-                        text: L10n.tookPart(show.board.length)
+                        text: L10n.tookPart(show.model.tookPart)
                     }
                     Pill {
                         objectName: "show.average"
-                        visible: !!show.results && show.results.hasAveragePercent
+                        visible: show.model.hasAverage
                         big: true
                         icon: "insights"
                         tone: Qb.amber
                         background: Qb.tint(Qb.amber, 0.12)
-                        text: visible ? L10n.averageScore(Format.percent(show.results.averagePercent)) : ""
+                        text: L10n.averageScore(Format.percent(show.model.averagePercent))
                     }
                     Pill {
                         objectName: "show.questions"
-                        visible: show.total > 0
+                        visible: show.model.questions > 0
                         big: true
                         icon: "help"
                         tone: Qb.coral
                         background: Qb.tint(Qb.coral, 0.12)
-                        text: L10n.questionsCount(show.total)
+                        text: L10n.questionsCount(show.model.questions)
                     }
                 }
             }
@@ -120,13 +106,13 @@ Item {
                 Layout.alignment: Qt.AlignTop
             }
             TextButton {
-                objectName: controller.done ? "show.playAgain" : "show.skip"
+                objectName: show.controller.done ? "show.playAgain" : "show.skip"
                 Layout.alignment: Qt.AlignTop
                 ink: Qb.stageText
                 font: Qb.text.titleLarge.font
-                icon.name: controller.done ? "replay" : "skip_next"
-                text: controller.done ? L10n.playAgain : L10n.skip
-                onClicked: controller.done ? controller.play() : controller.skip()
+                icon.name: show.controller.done ? "replay" : "skip_next"
+                text: show.controller.done ? L10n.playAgain : L10n.skip
+                onClicked: show.controller.done ? show.model.play() : show.model.skip()
             }
         }
 
@@ -136,7 +122,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            readonly property bool withRest: PodiumRules.showsRest(width, show.rest.length)
+            readonly property bool withRest: PodiumRules.showsRest(width, show.model.rest.length)
 
             Item {
                 id: restColumn
@@ -146,18 +132,19 @@ Item {
                 height: body.height
 
                 Repeater {
-                    model: show.rest
+                    model: show.model.rest
                     delegate: SlideIn {
+                        id: rankSlot
                         required property var modelData
                         required property int index
                         readonly property real slot: restColumn.height / 7
                         y: index * slot
                         width: restColumn.width
                         height: slot - 10
-                        shown: PodiumRules.restRowShown(index, controller.restShown, show.rest.length)
+                        shown: PodiumRules.restRowShown(index, show.controller.restShown, show.model.rest.length)
                         RankRow {
                             anchors.fill: parent
-                            entry: modelData
+                            entry: rankSlot.modelData
                         }
                     }
                 }
@@ -173,15 +160,15 @@ Item {
                     objectName: "show.podium"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    visible: show.board.length > 0
-                    entries: PodiumRules.podiumOf(show.board)
-                    shown: controller.podiumShown
+                    visible: show.model.tookPart > 0
+                    entries: show.model.podium
+                    shown: show.controller.podiumShown
                 }
                 QbText {
                     objectName: "show.nobody"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    visible: show.board.length === 0
+                    visible: show.model.tookPart === 0
                     role: Qb.text.headlineSmall
                     color: Qb.stageMuted
                     horizontalAlignment: Text.AlignHCenter
@@ -194,9 +181,9 @@ Item {
                     // A saved report's notice takes the bottom of a low window: the awards give
                     // it their room until it is dismissed, so that the podium stays readable.
                     visible: !(heading.low && Ui.noticeInset > 0)
-                    awards: show.results ? show.results.awards : null
+                    awards: show.model.awards
                     // Its room is kept while hidden, so that the podium does not move when it shows.
-                    opacity: controller.done ? 1 : 0
+                    opacity: show.controller.done ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 600 } }
                 }
             }
@@ -212,19 +199,19 @@ Item {
                 text: L10n.close
                 iconName: "check"
                 fill: Qb.aqua
-                pressAction: show.closeAction
+                pressAction: function () { show.closeRequested() }
             }
             StageOutlineButton {
                 objectName: "show.report"
                 text: L10n.report
                 iconName: "download"
-                pressAction: function () { actions.downloadReport(show, show.sessionId, show.title) }
+                pressAction: function () { actions.downloadReport(show, show.model.sessionId, show.model.title) }
             }
             StageOutlineButton {
                 objectName: "show.leaderboard"
                 text: L10n.fullLeaderboard
                 iconName: "format_list_numbered"
-                pressAction: function () { actions.showLeaderboardDialog(show, show.board) }
+                pressAction: function () { actions.showLeaderboardDialog(show, show.model.board) }
             }
         }
     }
@@ -232,7 +219,7 @@ Item {
     Loader {
         objectName: "show.confettiLayer"
         anchors.fill: parent
-        active: controller.confetti
+        active: show.controller.confetti
         sourceComponent: Confetti {
             objectName: "show.confetti"
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -8,14 +9,7 @@ import QuillBay.Teacher
 Item {
     id: bar
 
-    property RunController run
-    property var closeAction
-    property var endEarlyAction
-    property var cancelAction
-
-    readonly property int phase: run ? run.phase : RunPhase.Connecting
-    readonly property bool live: RunScreenRules.isLive(phase)
-    readonly property bool endsEarly: RunScreenRules.canEndEarly(phase)
+    required property RunScreenModel screen
 
     implicitHeight: Window.height > 0 && Window.height < 800 ? 64 : 88
 
@@ -30,14 +24,14 @@ Item {
             iconName: "close"
             tip: L10n.close
             ink: Qb.stageText
-            onClicked: bar.closeAction()
+            onClicked: bar.screen.close()
         }
         QbText {
             objectName: "stage.title"
             Layout.fillWidth: true
             role: Qb.text.titleLarge
             color: Qb.stageText
-            text: bar.run ? bar.run.title : ""
+            text: bar.screen.title
             elide: Text.ElideRight
             maximumLineCount: 1
             // The whole title is its name and its tooltip.
@@ -48,15 +42,12 @@ Item {
         }
         AutoStatus {
             Layout.maximumWidth: bar.width * 0.45
-            visible: bar.run !== null && RunScreenRules.showsAutoStatus(bar.phase, bar.run.hasAuto)
-            autoInfo: bar.run ? bar.run.autoInfo : null
-            busy: bar.run ? !bar.run.canAct : false
-            pauseAction: function () { bar.run.pauseAuto() }
-            resumeAction: function () { bar.run.resumeAuto() }
+            visible: bar.screen.showsAutoStatus
+            screen: bar.screen
         }
         Pill {
             objectName: "stage.reconnecting"
-            visible: bar.run !== null && RunScreenRules.showsReconnecting(bar.phase, bar.run.online)
+            visible: bar.screen.showsReconnecting
             text: L10n.reconnecting
             icon: "wifi_off"
             tone: Qb.amber
@@ -67,7 +58,7 @@ Item {
         IconButton {
             id: menuButton
             objectName: "stage.menu"
-            visible: bar.live
+            visible: bar.screen.live
             iconName: "more_vert"
             tip: L10n.more
             ink: Qb.stageText
@@ -81,16 +72,16 @@ Item {
                 QbMenuItem {
                     objectName: "stage.endNow"
                     text: L10n.endTestNow
-                    visible: bar.endsEarly
-                    enabled: bar.run !== null && bar.run.canAct
+                    visible: bar.screen.canEndEarly
+                    enabled: bar.screen.canAct
                     height: visible ? implicitHeight : 0
-                    onTriggered: bar.endEarlyAction()
+                    onTriggered: bar.screen.endEarly()
                 }
                 QbMenuItem {
                     objectName: "stage.cancel"
                     text: L10n.cancelTest
                     ink: Qb.danger
-                    onTriggered: bar.cancelAction()
+                    onTriggered: bar.screen.close()
                 }
                 MenuSeparator {}
                 QbText {

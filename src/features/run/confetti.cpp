@@ -2,8 +2,10 @@
 
 #include "ui/tokens.h"
 
-#include <QPainter>
+#include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QSGNode>
+#include <QSGRectangleNode>
 #include <QtMath>
 
 #include <algorithm>
@@ -20,27 +22,41 @@ QList<Confetti::Piece> makePieces()
     return pieces;
 }
 
+// A piece in the scene graph: its place and turn, its opacity, its rectangle. Each node is
+// owned by the one above it.
+QSGTransformNode *pieceNode(QQuickWindow &window, const Confetti::Piece &piece)
+{
+    QSGRectangleNode *rectangle = window.createRectangleNode();
+    rectangle->setColor(piece.colour);
+    rectangle->setRect(QRectF(-piece.size / 2, -piece.size / 4, piece.size, piece.size / 2));
+    auto *opacity = new QSGOpacityNode;
+    opacity->appendChildNode(rectangle);
+    auto *place = new QSGTransformNode;
+    place->appendChildNode(opacity);
+    return place;
+}
+
 } // namespace
 
 Confetti::Confetti(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
     , m_pieces(makePieces())
 {
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setAcceptTouchEvents(false);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     m_animation.setDuration(6000);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setProgress(value.toReal()); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setProgress(value.toReal()); });
 }
 
 Confetti::Piece Confetti::pieceAt(int index)
 {
-    static const QColor colours[] = {QColor::fromRgba(Tokens::gold), QColor::fromRgba(Tokens::aqua),
-                                     QColor::fromRgba(Tokens::coral), QColor::fromRgba(Tokens::brand),
-                                     QColor::fromRgba(Tokens::sky),  QColor(Qt::white)};
+    static const QColor colours[]
+        = {QColor::fromRgba(Tokens::gold),  QColor::fromRgba(Tokens::aqua), QColor::fromRgba(Tokens::coral),
+           QColor::fromRgba(Tokens::brand), QColor::fromRgba(Tokens::sky),  QColor(Qt::white)};
     QRandomGenerator random{quint32(index)};
     Piece piece;
     piece.xShare = random.generateDouble();
@@ -95,7 +111,7 @@ void Confetti::setRunning(bool running)
 
 void Confetti::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     follow();
 }
 
@@ -109,22 +125,29 @@ void Confetti::follow()
         m_animation.stop();
 }
 
-void Confetti::paint(QPainter *painter)
+QSGNode *Confetti::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    const QSizeF area = size();
-    QBrush brush(Qt::SolidPattern);
-    painter->setPen(Qt::NoPen);
-    for (const Piece &piece : m_pieces) {
-        const Frame frame = frameOf(piece, m_progress, area);
-        if (!frame.drawn || frame.opacity <= 0)
-            continue;
-        brush.setColor(piece.colour);
-        painter->setBrush(brush);
-        painter->setOpacity(frame.opacity);
-        painter->save();
-        painter->translate(frame.centre);
-        painter->rotate(qRadiansToDegrees(frame.angle));
-        painter->drawRect(QRectF(-piece.size / 2, -piece.size / 4, piece.size, piece.size / 2));
-        painter->restore();
+    QSGNode *root = old;
+    if (!root) {
+        root = new QSGNode;
+        for (const Piece &piece : m_pieces)
+            root->appendChildNode(pieceNode(*window(), piece));
     }
+    const QSizeF area = size();
+    QSGNode *node = root->firstChild();
+    for (const Piece &piece : m_pieces) {
+        auto *place = static_cast<QSGTransformNode *>(node);
+        auto *opacity = static_cast<QSGOpacityNode *>(place->firstChild());
+        const Frame frame = frameOf(piece, m_progress, area);
+        // At opacity 0 the scene graph leaves the piece out altogether.
+        opacity->setOpacity(frame.drawn ? frame.opacity : 0);
+        if (frame.drawn) {
+            QMatrix4x4 matrix;
+            matrix.translate(float(frame.centre.x()), float(frame.centre.y()));
+            matrix.rotate(float(qRadiansToDegrees(frame.angle)), 0, 0, 1);
+            place->setMatrix(matrix);
+        }
+        node = node->nextSibling();
+    }
+    return root;
 }

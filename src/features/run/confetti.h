@@ -5,14 +5,17 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
-#include <QVariantAnimation>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantAnimation>
 
-// The confetti over the winner: 160 pieces falling once over `duration`, drawn by hand in one
-// item, since the software renderer has no particles. It takes no pointer input, so the show's
-// buttons keep working underneath.
-class QB_APP_EXPORT Confetti : public QQuickPaintedItem
+// The confetti over the winner: 160 pieces falling once over `duration`, each a rectangle
+// node of the scene graph that is moved on every frame, since the software renderer has no
+// particles. Nodes rather than a painted picture: the picture of a whole window, painted and
+// sent to the graphics card on every frame, costs more than the stage under it, and in the
+// software renderer it repaints the whole window where the pieces only touch small parts.
+// It takes no pointer input, so the show's buttons keep working underneath.
+class QB_APP_EXPORT Confetti : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,8 +57,6 @@ public:
     bool running() const { return m_running; }
     void setRunning(bool running);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void progressChanged();
     void durationChanged();
@@ -63,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
 
 private:
     void follow();

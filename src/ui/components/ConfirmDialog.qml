@@ -59,5 +59,6 @@ QbDialog {
         }
     }
 
+    onAboutToShow: answer = false
     onClosed: answered(answer)
 }

@@ -9,12 +9,13 @@ Rectangle {
     property string address
     // The tallest the box may be, before its own 120…420 limits.
     property real maxHeight: 420
-    // The widest it may be: the column it stands in.
+    // The widest it may be: the column it stands in, and never past 520 with its inset.
     property real maxWidth: 520
+    readonly property real boxWidth: Math.min(maxWidth, 520)
 
     readonly property real boxHeight: QuestionRules.pictureMaxHeight(maxHeight)
     readonly property bool broken: picture.status === Image.Error
-    readonly property size fitted: QuestionRules.pictureSize(picture.implicitWidth, picture.implicitHeight, boxHeight - 2 * inset, maxWidth - 2 * inset)
+    readonly property size fitted: QuestionRules.pictureSize(picture.implicitWidth, picture.implicitHeight, boxHeight - 2 * inset, boxWidth - 2 * inset)
     readonly property real inset: 8
 
     objectName: broken ? "question.image.broken" : "question.image"

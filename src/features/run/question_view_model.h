@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app_export.h"
+#include "live/run_controller.h"
+#include "question_rules.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class RunScreenModel;
+
+// What the question view shows in each of its phases (open, locked, revealed) and whether
+// its buttons act now. Its presses go through the run screen's rules.
+class QB_APP_EXPORT QuestionViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of the run screen")
+    Q_PROPERTY(LiveQuestion question READ question NOTIFY questionChanged)
+    // "Question 1 of 6".
+    Q_PROPERTY(QString number READ number NOTIFY questionChanged)
+    Q_PROPERTY(QuestionRules::Hint hint READ hint NOTIFY questionChanged)
+    Q_PROPERTY(bool numeric READ numeric NOTIFY questionChanged)
+    Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY questionChanged)
+    Q_PROPERTY(AnsweredCount answered READ answered NOTIFY countsChanged)
+    Q_PROPERTY(int joined READ joined NOTIFY countsChanged)
+    Q_PROPERTY(bool revealed READ revealed NOTIFY revealChanged)
+    Q_PROPERTY(RevealInfo revealInfo READ revealInfo NOTIFY revealChanged)
+    Q_PROPERTY(WhoAnsweredModel *whoAnswered READ whoAnswered NOTIFY runChanged)
+    Q_PROPERTY(bool open READ open NOTIFY phaseChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY phaseChanged)
+    // Revealed: the next step's button in place of "Reveal answer".
+    Q_PROPERTY(bool showsNext READ showsNext NOTIFY phaseChanged)
+    // The results come next: "Reveal results" in place of "Next question".
+    Q_PROPERTY(bool last READ last NOTIFY phaseChanged)
+    Q_PROPERTY(bool canAct READ canAct NOTIFY readinessChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY readinessChanged)
+
+public:
+    explicit QuestionViewModel(RunScreenModel &screen);
+
+    void setRun(RunController *run);
+
+    LiveQuestion question() const { return m_run ? m_run->question() : LiveQuestion{}; }
+    QString number() const;
+    QuestionRules::Hint hint() const;
+    bool numeric() const { return hint() == QuestionRules::NumericHint; }
+    bool hasMedia() const;
+    AnsweredCount answered() const { return m_run ? m_run->answered() : AnsweredCount{}; }
+    int joined() const { return m_run ? m_run->joined() : 0; }
+    bool revealed() const { return m_run && m_run->hasReveal(); }
+    RevealInfo revealInfo() const { return m_run ? m_run->revealInfo() : RevealInfo{}; }
+    WhoAnsweredModel *whoAnswered() const { return m_run ? m_run->whoAnswered() : nullptr; }
+    bool open() const { return phase() == RunPhase::Question; }
+    bool locked() const { return phase() == RunPhase::Locked; }
+    bool showsNext() const { return phase() == RunPhase::Revealed; }
+    bool last() const { return m_run && m_run->lastQuestion(); }
+    bool canAct() const;
+    bool busy() const { return m_run && m_run->busy(); }
+
+    Q_INVOKABLE void lock();
+    Q_INVOKABLE void reveal();
+    Q_INVOKABLE void advance();
+
+Q_SIGNALS:
+    void runChanged();
+    void questionChanged();
+    void countsChanged();
+    void revealChanged();
+    void phaseChanged();
+    void readinessChanged();
+
+private:
+    RunPhase::Value phase() const { return m_run ? m_run->phase() : RunPhase::Connecting; }
+
+    RunScreenModel &m_screen;
+    QPointer<RunController> m_run;
+};
