@@ -55,6 +55,11 @@ export function controlRoute(ctx) {
     ...(b.webSockets !== undefined && { refuseWebSockets: !b.webSockets }),
     ...(b.serverSentEvents !== undefined && { refuseServerSentEvents: !b.serverSentEvents }),
   }));
+  // Whether the hub checks the bearer token on every request of a connection or only on the
+  // first (negotiate, the upgrade, the event stream or first poll).
+  on('POST', '/hub/auth', (b) => setOptions({
+    ...(b.everyRequest !== undefined && { hubAuthEveryRequest: b.everyRequest }),
+  }));
   on('POST', '/hub/drop', (b) => {
     const conns = hub.select(b);
     for (const c of conns) c.drop();

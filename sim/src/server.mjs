@@ -1,6 +1,7 @@
 // One HTTP server on loopback for everything: auth REST, GraphQL, the report, pictures,
 // the live-test hub and the control API.
 import http from 'node:http';
+import { createHash } from 'node:crypto';
 import { World } from './world.mjs';
 import { handleAuth, authenticate } from './auth.mjs';
 import { bearerOf } from './jwt.mjs';
@@ -33,6 +34,8 @@ function describe(world, req, url, body) {
     apikey: key === undefined ? 'missing' : key === world.options.authKey ? 'valid' : 'invalid',
     authorization: token ? 'bearer' : req.headers.authorization ? 'other' : 'none',
     user: who?.ok ? who.user.email : who ? `(${who.reason})` : null,
+    // Which token it was, without the token: requests that carried the same one share it.
+    tokenId: token ? createHash('sha256').update(token).digest('hex').slice(0, 12) : null,
   };
   if (body !== undefined) entry.body = redact(body);
   if (body && typeof body === 'object' && typeof body.operationName === 'string') entry.operationName = body.operationName;

@@ -25,6 +25,7 @@ export const DEFAULTS = Object.freeze({
   handshakeTimeoutMs: 15000,
   refuseWebSockets: false, // the network in between refuses WebSocket upgrades (403)
   refuseServerSentEvents: false, // ... and event streams (403): clients fall back to long polling
+  hubAuthEveryRequest: false, // the hub checks the bearer on every request of a connection, not only the first
   autoRevealDelayMs: 2000,
   skewMs: 0,
   seed: 4780,

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import * as signalR from '@microsoft/signalr';
-import { startSim, signIn, control, until, sleep, ASHA } from './helpers.mjs';
+import { startSim, signIn, control, until, sleep, ASHA, KARAN } from './helpers.mjs';
 
 const RS = '\x1e';
 const HUB = '/hubs/study/livetest';
@@ -281,4 +281,41 @@ test('the HTTP transports refuse a missing or wrong token like the upgrade does'
   assert.equal((await fetch(`${sim.base}${HUB}?id=nope`)).status, 404);
   assert.equal((await post(`${sim.base}${HUB}?id=nope`, 'x', `{}${RS}`)).status, 404);
   assert.equal((await fetch(`${sim.base}${HUB}?id=nope`, { method: 'PUT' })).status, 405);
+});
+
+test('with the hub checking every request, a later poll, send or goodbye needs a current token of the connection\'s user', async () => {
+  await reset();
+  try {
+    // A token lives at least a second: its expiry counts in whole seconds from its issue.
+    await control(sim.base, '/token-lifetime', { seconds: 2 });
+    const { token, url } = await negotiated();
+    const { access_token: karans } = await signIn(sim.base, KARAN);
+    const auth = (t) => (t ? { authorization: `Bearer ${t}` } : {});
+    assert.equal((await fetch(`${url}&_=1`, { headers: auth(token) })).status, 200);
+
+    // Only at connect, by default: a send without a token goes through.
+    assert.equal((await fetch(url, { method: 'POST', body: `{"protocol":"json","version":1}${RS}` })).status, 200);
+    assert.equal((await fetch(`${url}&_=2`, { headers: auth(token) })).status, 200); // the handshake answer
+
+    assert.deepEqual((await control(sim.base, '/hub/auth', { everyRequest: true })).options.hubAuthEveryRequest, true);
+    assert.equal((await post(url, token, `{"type":6}${RS}`)).status, 200);
+    assert.equal((await fetch(url, { method: 'POST', body: `{"type":6}${RS}` })).status, 401);
+    assert.equal((await post(url, karans, `{"type":6}${RS}`)).status, 401);
+    assert.equal((await fetch(`${url}&access_token=${encodeURIComponent(token)}`, { method: 'POST', body: `{"type":6}${RS}` })).status, 200);
+
+    // The connection's token expires while it stands: refused, and a fresh one goes through.
+    await sleep(2100);
+    assert.equal((await post(url, token, `{"type":6}${RS}`)).status, 401);
+    assert.equal((await fetch(`${url}&_=3`, { headers: auth(token) })).status, 401);
+    const { access_token: fresh } = await signIn(sim.base);
+    assert.equal((await post(url, fresh, `{"type":6}${RS}`)).status, 200);
+    assert.equal((await fetch(url, { method: 'DELETE', headers: auth(fresh) })).status, 202);
+
+    const refused = (await control(sim.base, `/requests?path=${HUB}`)).filter((e) => e.status === 401);
+    assert.deepEqual(refused.map((e) => e.user), [null, 'karan.shah@quillbay.test', '(expired)', '(expired)']);
+    assert.ok(refused.every((e) => e.tokenId === null || /^[0-9a-f]{12}$/.test(e.tokenId)));
+  } finally {
+    await control(sim.base, '/hub/auth', { everyRequest: false });
+    await control(sim.base, '/token-lifetime', { seconds: 3600 });
+  }
 });

@@ -1,39 +1,40 @@
 #include "graphql_client.h"
 
+#include "api_log.h"
 #include "core/failures.h"
-#include "http_call.h"
 #include "core/server_clock.h"
+#include "net/http_exchange.h"
 
 #include <QNetworkRequest>
 
 GraphqlClient::GraphqlClient(QUrl endpoint, QNetworkAccessManager &http, TokenSource tokenSource,
-                             std::chrono::milliseconds timeout)
+                             std::chrono::milliseconds timeout, Net::RequestScope *scope)
     : m_endpoint(std::move(endpoint))
     , m_http(http)
     , m_tokenSource(std::move(tokenSource))
     , m_timeout(timeout)
+    , m_scope(scope)
 {
 }
 
 QCoro::Task<Json::Value> GraphqlClient::query(QString document, Json::Value variables)
 {
-    std::optional<QString> token;
-    if (m_tokenSource)
-        token = co_await m_tokenSource();
-
-    QNetworkRequest request(m_endpoint);
-    request.setRawHeader("content-type", "application/json");
-    request.setRawHeader("accept", "application/json");
-    if (token)
-        request.setRawHeader("authorization", Http::bearer(*token));
-
     Json::Value body = Json::Value::object();
     body["query"] = document.toStdString();
     body["variables"] = variables.is_object() ? std::move(variables) : Json::Value::object();
-    const QByteArray bytes = QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 
-    const Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), bytes,
-                                                    Http::Limits{.timeout = m_timeout});
+    const std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    Net::HttpRequest request{.request = QNetworkRequest(m_endpoint),
+                             .verb = QByteArrayLiteral("POST"),
+                             .body = QByteArray::fromStdString(text),
+                             .token = m_tokenSource,
+                             .silence = m_timeout,
+                             .deadline = m_timeout,
+                             .scope = m_scope};
+    request.request.setRawHeader("content-type", "application/json");
+    request.request.setRawHeader("accept", "application/json");
+
+    const Net::Answer answer = co_await Net::exchange(m_http, std::move(request));
     ServerClock::note(answer.date);
     co_return dataOf(answer.status, answer.body);
 }

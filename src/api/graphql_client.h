@@ -3,8 +3,11 @@
 #include "app_export.h"
 #include "core/json_coercion.h"
 #include "core/token_source.h"
+#include "net/request_policy.h"
+#include "net/request_scope.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -21,8 +24,9 @@ class QB_APP_EXPORT GraphqlClient
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{30'000};
 
+    // Requests go under `scope` when one is given: cancelling it calls them off.
     GraphqlClient(QUrl endpoint, QNetworkAccessManager &http, TokenSource tokenSource,
-                  std::chrono::milliseconds timeout = defaultTimeout);
+                  std::chrono::milliseconds timeout = defaultTimeout, Net::RequestScope *scope = nullptr);
     virtual ~GraphqlClient() = default;
 
     // The answer's "data" object; raises NetworkException, GraphqlException or
@@ -38,7 +42,8 @@ public:
 
 private:
     const QUrl m_endpoint;
-    QNetworkAccessManager &m_http;
+    const Net::RequestPolicy m_http;
     const TokenSource m_tokenSource;
     const std::chrono::milliseconds m_timeout;
+    const QPointer<Net::RequestScope> m_scope;
 };

@@ -1,8 +1,8 @@
 #include "live_test_api.h"
 
 #include "core/failures.h"
-#include "http_call.h"
 #include "live_test_documents.h"
+#include "net/http_exchange.h"
 
 #include <QNetworkRequest>
 
@@ -33,11 +33,12 @@ QList<T> readList(const Json::Value &data, const char *key)
 } // namespace
 
 GraphqlLiveTestApi::GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessManager &http,
-                                       std::function<QUrl(QString)> reportUri, TokenSource tokenSource)
+                                       std::function<QUrl(QString)> reportUri, TokenSource tokenSource, Net::RequestScope *scope)
     : m_graphql(graphql)
     , m_http(http)
     , m_reportUri(std::move(reportUri))
     , m_tokenSource(std::move(tokenSource))
+    , m_scope(scope)
 {
 }
 
@@ -119,16 +120,9 @@ QCoro::Task<LiveTestResult> GraphqlLiveTestApi::result(QString sessionId)
 
 QCoro::Task<QByteArray> GraphqlLiveTestApi::reportCsv(QString sessionId)
 {
-    std::optional<QString> token;
-    if (m_tokenSource)
-        token = co_await m_tokenSource();
-    QNetworkRequest request(m_reportUri(sessionId));
-    if (token)
-        request.setRawHeader("authorization", Http::bearer(*token));
     // No time-out of our own; a report is allowed to be large.
-    Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("GET"), QByteArray(),
-                                              Http::Limits{.timeout = std::chrono::milliseconds(0),
-                                                           .maxBodyBytes = 512LL * 1024 * 1024});
+    Net::HttpRequest request{.request = QNetworkRequest(m_reportUri(sessionId)), .token = m_tokenSource, .scope = m_scope};
+    Net::Answer answer = co_await Net::exchange(m_http, std::move(request), 512LL * 1024 * 1024);
     co_return reportOf(answer.status, std::move(answer.body));
 }
 

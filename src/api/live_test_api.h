@@ -39,8 +39,9 @@ public:
 class QB_APP_EXPORT GraphqlLiveTestApi final : public LiveTestApi
 {
 public:
+    // The report's request goes under `scope` when one is given.
     GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessManager &http, std::function<QUrl(QString)> reportUri,
-                       TokenSource tokenSource);
+                       TokenSource tokenSource, Net::RequestScope *scope = nullptr);
 
     QCoro::Task<QList<LiveTestCard>> liveTests() override;
     QCoro::Task<QList<LiveTestSession>> sessions(int take) override;
@@ -64,7 +65,8 @@ public:
 
 private:
     GraphqlClient &m_graphql;
-    QNetworkAccessManager &m_http;
+    const Net::RequestPolicy m_http;
     const std::function<QUrl(QString)> m_reportUri;
     const TokenSource m_tokenSource;
+    const QPointer<Net::RequestScope> m_scope;
 };

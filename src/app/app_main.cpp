@@ -88,6 +88,8 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
         return 1;
     }
 
+    // Pictures the previous teacher's views showed stay cached until told to go.
+    QObject::connect(&*providers, &Providers::accountForgotten, window, &QQuickWindow::releaseResources);
     WindowOptions::applyStartOptions(*window);
     if (hooks.windowCreated)
         hooks.windowCreated(*window);

@@ -191,6 +191,15 @@ DataEntry *DataFamily::entry(const QString &key)
     return slot;
 }
 
+void DataFamily::clear()
+{
+    for (const QPointer<DataEntry> &entry : std::as_const(m_entries)) {
+        if (entry)
+            entry->deleteLater();
+    }
+    m_entries.clear();
+}
+
 void DataFamily::invalidate(const QString &key)
 {
     const auto found = m_entries.constFind(key);

@@ -102,9 +102,14 @@ public:
 
     explicit DataFamily(Loader loader, QObject *parent = nullptr);
 
-    // The entry of `key`; the same object for the same key.
+    // The entry of `key`; the same object for the same key until clear().
     Q_INVOKABLE DataEntry *entry(const QString &key);
     Q_INVOKABLE void invalidate(const QString &key);
+    // Forgets every entry: the next use of a key loads anew. The entries go from the event
+    // loop, so that a view that still shows one is gone first; their loads are discarded.
+    void clear();
+    // The keys with an entry.
+    qsizetype size() const { return m_entries.size(); }
 
 private:
     const Loader m_loader;

@@ -13,8 +13,10 @@
 #include "store/settings_controller.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QQmlEngine>
+#include <QTimer>
 
 namespace {
 constexpr char engineProperty[] = "qbProviders";
@@ -42,6 +44,7 @@ Providers::Providers(AppConfig config, StartValues start, ServiceTimeouts timeou
     , m_initialSettings(start.settings)
     , m_initialSession(std::move(start.session))
     , m_timeouts(timeouts)
+    , m_accountScope(new Net::RequestScope(this))
 {
     Q_ASSERT(m_store);
 }
@@ -101,7 +104,7 @@ GraphqlClient &Providers::graphqlProvider()
 {
     if (!m_graphql)
         m_graphql = std::make_unique<GraphqlClient>(m_config.graphqlUri(), httpClientProvider(), tokenSource(),
-                                                    m_timeouts.request);
+                                                    m_timeouts.request, m_accountScope);
     return *m_graphql;
 }
 
@@ -110,7 +113,7 @@ LiveTestApi &Providers::liveTestApiProvider()
     if (!m_liveTestApi) {
         m_liveTestApi = std::make_unique<GraphqlLiveTestApi>(
             graphqlProvider(), httpClientProvider(), [config = m_config](QString id) { return config.reportUri(id); },
-            tokenSource());
+            tokenSource(), m_accountScope);
     }
     return *m_liveTestApi;
 }
@@ -120,8 +123,23 @@ SessionController *Providers::sessionProvider()
     if (!m_session) {
         m_session = new SessionController(m_initialSession, authApiProvider(), *m_store,
                                           [this]() -> GraphqlClient & { return graphqlProvider(); }, this);
+        connect(m_session, &SessionController::accountChanged, this, &Providers::forgetAccount);
     }
     return m_session;
+}
+
+void Providers::forgetAccount()
+{
+    m_accountScope->cancel();
+    if (m_batches)
+        m_batches->clear();
+    if (m_results)
+        m_results->clear();
+    // A cookie a server set for one teacher must not ride along with the next one's requests.
+    if (m_http)
+        m_http->setCookieJar(new QNetworkCookieJar(m_http));
+    // Once the views of the previous account have gone with the navigation that follows.
+    QTimer::singleShot(0, this, &Providers::accountForgotten);
 }
 
 DataEntry *Providers::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader)

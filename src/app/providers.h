@@ -1,14 +1,15 @@
 #pragma once
 
 #include "api/graphql_client.h"
-#include "core/app_config.h"
 #include "app/data_entry.h"
 #include "app/router.h"
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
-#include "sound/sound_board.h"
+#include "core/app_config.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_controllers.h"
+#include "net/request_scope.h"
+#include "sound/sound_board.h"
 #include "store/app_settings.h"
 #include "store/settings_controller.h"
 
@@ -100,7 +101,15 @@ public:
     void attachTo(QQmlEngine &engine);
     static Providers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
+Q_SIGNALS:
+    // The previous account's data is forgotten (sign-out, another teacher, a company switch),
+    // and its views are gone: what they cached (pictures) may go too.
+    void accountForgotten();
+
 private:
+    // A shared panel: nothing of one teacher's session stays for the next, nor one company's
+    // for another.
+    void forgetAccount();
     DataEntry *companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader);
     TokenSource tokenSource();
     QCoro::Task<QVariant> loadLiveTests();
@@ -115,6 +124,8 @@ private:
     const std::optional<AuthSession> m_initialSession;
     const ServiceTimeouts m_timeouts;
     QPointer<QNetworkAccessManager> m_http;
+    // The back-end requests of the current account: called off when it changes.
+    QPointer<Net::RequestScope> m_accountScope;
     QPointer<SettingsController> m_settings;
     std::unique_ptr<AuthApi> m_authApi;
     std::unique_ptr<GraphqlClient> m_graphql;

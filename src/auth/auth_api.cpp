@@ -1,9 +1,10 @@
 #include "auth_api.h"
 
-#include "core/failures.h"
 #include "api/graphql_client.h"
-#include "api/http_call.h"
+#include "core/failures.h"
 #include "core/server_clock.h"
+#include "net/credentials.h"
+#include "net/http_exchange.h"
 
 #include <QNetworkRequest>
 
@@ -16,11 +17,17 @@ const QString SupabaseAuthApi::setActiveCompanyDocument = QStringLiteral(
     "companyId } }");
 
 namespace {
-QNetworkRequest authRequest(const AppConfig &config, const QString &pathAndQuery)
+// A POST to the auth service with its two standard headers.
+Net::HttpRequest authRequest(const AppConfig &config, const QString &pathAndQuery, QByteArray body,
+                             std::chrono::milliseconds timeout)
 {
-    QNetworkRequest request(config.supabase(pathAndQuery));
-    request.setRawHeader("apikey", config.authApiKey.toUtf8());
-    request.setRawHeader("content-type", "application/json");
+    Net::HttpRequest request{.request = QNetworkRequest(config.supabase(pathAndQuery)),
+                             .verb = QByteArrayLiteral("POST"),
+                             .body = std::move(body),
+                             .silence = timeout,
+                             .deadline = timeout};
+    request.request.setRawHeader("apikey", config.authApiKey.toUtf8());
+    request.request.setRawHeader("content-type", "application/json");
     return request;
 }
 
@@ -69,11 +76,11 @@ QCoro::Task<AuthSession> SupabaseAuthApi::refresh(QString refreshToken)
 
 QCoro::Task<AuthSession> SupabaseAuthApi::tokenRequest(QString grantType, Json::Value body)
 {
-    const QNetworkRequest request = authRequest(m_config, QStringLiteral("/auth/v1/token?grant_type=") + grantType);
-    Http::Answer answer;
+    Net::HttpRequest request
+        = authRequest(m_config, QStringLiteral("/auth/v1/token?grant_type=") + grantType, utf8Json(body), m_timeouts.token);
+    Net::Answer answer;
     try {
-        answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), utf8Json(body),
-                                     Http::Limits{.timeout = m_timeouts.token});
+        answer = co_await Net::exchange(m_http, std::move(request));
     } catch (const NetworkException &failure) {
         qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") failed:" << failure.cause();
         throw;
@@ -115,11 +122,10 @@ AuthSession SupabaseAuthApi::sessionOf(const QString &grantType, int status, con
 
 QCoro::Task<> SupabaseAuthApi::signOut(QString accessToken)
 {
-    QNetworkRequest request = authRequest(m_config, QStringLiteral("/auth/v1/logout"));
-    request.setRawHeader("authorization", Http::bearer(accessToken));
+    Net::HttpRequest request = authRequest(m_config, QStringLiteral("/auth/v1/logout"), QByteArray(), m_timeouts.signOut);
+    request.token = Net::fixedToken(std::move(accessToken));
     try {
-        const Http::Answer answer = co_await Http::send(m_http, request, QByteArrayLiteral("POST"), QByteArray(),
-                                                        Http::Limits{.timeout = m_timeouts.signOut});
+        const Net::Answer answer = co_await Net::exchange(m_http, std::move(request));
         qCDebug(lcAuth) << "Auth: sign-out answered HTTP" << answer.status;
     } catch (const std::exception &failure) {
         qCDebug(lcAuth) << "Auth: sign-out failed:" << failure.what();

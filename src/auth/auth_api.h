@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/json_coercion.h"
-#include "core/app_config.h"
 #include "app_export.h"
 #include "auth_session.h"
+#include "core/app_config.h"
+#include "core/json_coercion.h"
+#include "net/request_policy.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -81,6 +82,6 @@ private:
     QCoro::Task<AuthSession> tokenRequest(QString grantType, Json::Value body);
 
     const AppConfig m_config;
-    QNetworkAccessManager &m_http;
+    const Net::RequestPolicy m_http;
     const Timeouts m_timeouts;
 };

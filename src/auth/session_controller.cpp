@@ -32,24 +32,34 @@ SessionController::SessionController(std::optional<AuthSession> initial, AuthApi
     : QObject(parent)
     , m_value(std::move(initial))
     , m_api(api)
-    , m_store(store)
+    , m_stored(store, StoreKeys::session())
     , m_graphql(std::move(graphql))
 {
 }
 
 SessionController::~SessionController() = default;
 
-QCoro::Task<> SessionController::makeCurrent(std::optional<AuthSession> value)
+void SessionController::makeCurrent(std::optional<AuthSession> value)
 {
     const std::optional<QString> companyBefore = companyId();
+    const std::optional<QString> emailBefore = m_value ? std::optional(m_value->email()) : std::nullopt;
     m_value = std::move(value);
-    Q_EMIT valueChanged();
-    if (companyId() != companyBefore)
-        Q_EMIT companyIdChanged();
+    // Queued before anyone hears of the change, so that a change made by a listener is
+    // written after this one.
     std::optional<QString> stored;
     if (m_value)
         stored = QString::fromStdString(m_value->toJson().dump());
-    co_await m_store.write(StoreKeys::session(), stored);
+    m_stored.write(std::move(stored));
+
+    // What belonged to the previous account goes before anything is shown for the new one.
+    const QPointer<SessionController> self(this);
+    const std::optional<QString> email = m_value ? std::optional(m_value->email()) : std::nullopt;
+    if (companyId() != companyBefore || email != emailBefore)
+        Q_EMIT accountChanged();
+    if (self)
+        Q_EMIT valueChanged();
+    if (self && companyId() != companyBefore)
+        Q_EMIT companyIdChanged();
 }
 
 QCoro::Task<> SessionController::signIn(QString email, QString password)
@@ -70,7 +80,7 @@ QCoro::Task<bool> SessionController::signInIf(QString email, QString password,
     }
     ++m_epoch;
     m_flight.reset();
-    co_await makeCurrent(std::move(session));
+    makeCurrent(std::move(session));
     co_return true;
 }
 
@@ -120,11 +130,11 @@ QCoro::Task<> SessionController::runRefresh(std::shared_ptr<RefreshFlight> fligh
     // A result that no longer speaks for the current sign-in (the user signed out, or in
     // again, meanwhile) is discarded, so that it never signs the previous teacher back in.
     if (session && current()) {
-        co_await makeCurrent(session);
+        makeCurrent(session);
         flight->result = session;
     } else if (expired && current()) {
         // A local sign-out; the auth service's sign-out is not called.
-        co_await makeCurrent(std::nullopt);
+        makeCurrent(std::nullopt);
     }
     if (self && self->m_flight == flight)
         self->m_flight.reset();

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "auth_session.h"
+#include "store/write_behind.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -19,7 +20,8 @@ class RefreshFlight;
 
 // The one holder of the current session: signs in and out, writes every change
 // through to the secure store, refreshes the tokens (one refresh at a time) and switches
-// the active company.
+// the active company. A change is done once it is in memory and published; the store is
+// written behind it, in order, so that no request waits on the credential store.
 class QB_APP_EXPORT SessionController : public QObject
 {
     Q_OBJECT
@@ -70,18 +72,25 @@ public:
     QCoro::Task<> switchCompany(QString companyId);
     static QString switchDidNotTakeText();
 
+    // A write of the session to the store is on its way or due.
+    bool storing() const { return m_stored.pending(); }
+
 Q_SIGNALS:
     void valueChanged();
     // Only when the active company's id changes: sign-in, sign-out, a company switch.
     void companyIdChanged();
+    // Whose data the program may show changed: another teacher or another company, or nobody
+    // (sign-in, sign-out, a company switch); never on a refresh that keeps both. Heard before
+    // valueChanged, so that what the previous account showed goes first.
+    void accountChanged();
 
 private:
-    QCoro::Task<> makeCurrent(std::optional<AuthSession> value);
+    void makeCurrent(std::optional<AuthSession> value);
     QCoro::Task<> runRefresh(std::shared_ptr<RefreshFlight> flight, QString refreshToken, quint64 epoch);
 
     std::optional<AuthSession> m_value;
     AuthApi &m_api;
-    KeyValueStore &m_store;
+    WriteBehind m_stored;
     std::function<GraphqlClient &()> m_graphql;
     std::shared_ptr<RefreshFlight> m_flight; // the refresh in flight, if any
     // Counts sign-ins and sign-outs: a refresh started in another epoch is discarded.

@@ -72,13 +72,15 @@ void DebugLog::handle(QtMsgType type, const QMessageLogContext &context, const Q
     DebugLog *log = installed.load();
     if (!log)
         return;
+    // Masked before anything else sees it: the console and the journal get no more than the file.
+    const QString safe = redactSecrets(message);
     if (!writing) {
         writing = true;
-        log->write(type, context, message);
+        log->write(type, context, safe);
         writing = false;
     }
     if (log->m_previous)
-        log->m_previous(type, context, message);
+        log->m_previous(type, context, safe);
 }
 
 void DebugLog::write(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -8,8 +8,8 @@
 // The diagnostics file: every Qt message, one line each, secrets masked, appended to
 // <folder>/quillbay-teacher.log. Each start moves the earlier files one step along
 // (.log → .log.1 → … → .log.<kept>); a file that grows past its limit is moved along too.
-// Messages still reach the handler that was there before (the console). While it exists,
-// the program's own categories (qb.*) log at debug level.
+// Messages still reach the handler that was there before (the console, the journal), masked
+// as in the file. While it exists, the program's own categories (qb.*) log at debug level.
 struct DebugLogLimits {
     qint64 maxBytes = 1024 * 1024;
     int keptFiles = 3;

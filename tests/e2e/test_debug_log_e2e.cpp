@@ -44,9 +44,10 @@ private Q_SLOTS:
         std::set<QString> secrets{SimulatorProcess::demoPassword(), SimulatorProcess::defaultAuthKey()};
         QString logFile;
 
-        const RawMessages raised;
         {
             const DebugLog log(folder.path());
+            // Installed after the log, so that it keeps the messages before the log masks them.
+            const RawMessages raised;
             logFile = log.filePath();
             const AppConfig config{.backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(),
                                    .authApiKey = SimulatorProcess::defaultAuthKey()};
@@ -95,7 +96,7 @@ private Q_SLOTS:
         const QString logged = QString::fromUtf8(file.readAll());
         QVERIFY2(logged.contains(QLatin1String(" debug qb.auth: Auth: token request (password) refused")), qPrintable(logged));
         QVERIFY2(logged.contains(QLatin1String("refresh_token")), "the refused refresh is in the log");
-        const QString raw = raised.joined();
+        const QString raw = RawMessages::joined();
         QVERIFY(secrets.size() > 5);
         for (const QString &secret : secrets) {
             QVERIFY2(!logged.contains(secret), qPrintable(QStringLiteral("in the log: ") + secret.left(12)));

@@ -143,14 +143,15 @@ private Q_SLOTS:
     {
         shell.close();
         sim.stop();
-        log.reset();
         raised.reset();
+        log.reset();
     }
 
     void aTeacherRunsTheWholeTest()
     {
-        raised.emplace();
         log.emplace(home.path() + QStringLiteral("/logs"), DebugLogLimits{.maxBytes = 64 * 1024 * 1024, .keptFiles = 3});
+        // After the log, so that it keeps the messages before the log masks them.
+        raised.emplace();
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("login.email")), 15000);
         find(QStringLiteral("login.email"))->setProperty("text", QStringLiteral("asha.verma@quillbay.test"));
         find(QStringLiteral("login.password"))->setProperty("text", SimulatorProcess::demoPassword());
@@ -291,8 +292,8 @@ private Q_SLOTS:
         shell.close();
 
         const QString logFolder = log->filePath().section(QLatin1Char('/'), 0, -2);
-        log.reset();
         raised.reset();
+        log.reset();
         QStringList logged;
         for (const QFileInfo &file : QDir(logFolder).entryInfoList(QDir::Files)) {
             QFile content(file.filePath());
@@ -300,7 +301,7 @@ private Q_SLOTS:
             logged << QString::fromUtf8(content.readAll());
         }
         const QString whole = logged.join(QString());
-        for (const char *line : {" debug qb.api: HTTP POST ", " debug qb.hub: Hub: sent Host", " debug qb.hub: Hub: received "})
+        for (const char *line : {" debug qb.net: HTTP POST ", " debug qb.hub: Hub: sent Host", " debug qb.hub: Hub: received "})
             QVERIFY2(whole.contains(QLatin1String(line)), line);
 
         // Not in the log, nor in any message raised, nor in any file of the home folder

@@ -11,6 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+#include <set>
+
 using namespace std::chrono_literals;
 using JsonValue = nlohmann::ordered_json;
 
@@ -174,6 +176,69 @@ private Q_SLOTS:
                 QVERIFY2(!request.at("query").contains("access_token") || request.value("upgrade", false),
                          request.dump().c_str());
         }
+    }
+
+    // The token the connection was opened with expires mid-run, on a hub that checks the
+    // bearer on every request of a connection: each poll and send asks for the token as it
+    // goes, so the run holds on its one connection from the lobby to the results.
+    void holdsARunWhileItsTokenExpires_data()
+    {
+        QTest::addColumn<bool>("eventStreams");
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("Server-Sent Events") << true << QStringLiteral("ServerSentEvents");
+        QTest::newRow("long polling") << false << QStringLiteral("LongPolling");
+    }
+    void holdsARunWhileItsTokenExpires()
+    {
+        QFETCH(bool, eventStreams);
+        QFETCH(QString, transport);
+        sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", false}, {"serverSentEvents", eventStreams}});
+        sim.control(QStringLiteral("hub/auth"), JsonValue{{"everyRequest", true}});
+        // Tokens of 3 s: each request finds its token about to expire and refreshes it first.
+        sim.control(QStringLiteral("token-lifetime"), JsonValue{{"seconds", 3}});
+        awaitTask(providers->sessionProvider()->refresh());
+
+        const QString sessionId = startRun();
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunController *run = handle.controller();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
+        const JsonValue opened = sim.control(QStringLiteral("hub/connections"));
+        QCOMPARE(int(opened.size()), 1);
+        QCOMPARE(text(opened.at(0).at("transport")), transport);
+        bool wentOffline = false;
+        connect(run, &RunController::stateChanged, this, [&] { wentOffline = wentOffline || !run->state().online; });
+
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 4}});
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, 4, 5000);
+        QTest::qWait(4000); // the token of the connection's first requests has expired
+        run->next();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Question, 5000);
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/answer"), JsonValue{{"count", 3}});
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().answered.count, 3, 5000);
+        QTest::qWait(4000);
+        run->lock();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Locked, 5000);
+        run->reveal();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Revealed, 5000);
+        run->finish();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Finished, 5000);
+        QCOMPARE(run->state().finished->leaderboard.size(), 4);
+        QVERIFY(!run->state().error);
+
+        // Held to the end on the connection it began with; nothing was refused on the way, and
+        // the requests of that one connection carried one fresh token after another.
+        QVERIFY(!wentOffline);
+        const JsonValue held = sim.control(QStringLiteral("hub/connections"));
+        QCOMPARE(int(held.size()), 1);
+        QCOMPARE(text(held.at(0).at("connectionId")), text(opened.at(0).at("connectionId")));
+        std::set<std::string> tokens;
+        for (const JsonValue &request : sim.control(QStringLiteral("requests?path=/hubs/study/livetest"))) {
+            QVERIFY2(request.value("status", 0) != 401, request.dump().c_str());
+            if (request.at("path") == "/hubs/study/livetest" && request.at("tokenId").is_string())
+                tokens.insert(request.at("tokenId").get<std::string>());
+        }
+        QVERIFY2(tokens.size() >= 3, std::to_string(tokens.size()).c_str());
     }
 
     void anotherTeachersRunShowsTheHubsReason()

@@ -59,6 +59,35 @@ private Q_SLOTS:
                                           << "refreshToken: [redacted]";
         QTest::newRow("service key") << "apikey sb_publishable_QuillBaySimulatorDemoKey4780abc sent"
                                      << "apikey [redacted] sent";
+        // Values read whole, whatever they hold.
+        QTest::newRow("JSON value with an ampersand") << "{\"email\":\"a@b.c\",\"password\":\"ab&cd\"}"
+                                                      << "{\"email\":\"a@b.c\",\"password\":\"[redacted]\"}";
+        QTest::newRow("JSON value with escapes") << "{\"password\":\"a\\\"b\\\\c, d}\",\"x\":1}"
+                                                 << "{\"password\":\"[redacted]\",\"x\":1}";
+        QTest::newRow("JSON value ending in a backslash") << "{\"client_secret\":\"ab\\\\\",\"x\":1}"
+                                                          << "{\"client_secret\":\"[redacted]\",\"x\":1}";
+        QTest::newRow("escaped JSON value with escapes") << "\"{\\\"password\\\":\\\"a\\\\\\\"b&c d\\\",\\\"x\\\":1}\""
+                                                         << "\"{\\\"password\\\":\\\"[redacted]\\\",\\\"x\\\":1}\"";
+        QTest::newRow("JSON number") << "{\"password\":12345,\"x\":1}"
+                                     << "{\"password\":[redacted],\"x\":1}";
+        QTest::newRow("query token to the next parameter") << "GET /report?access_token=a,b;c}d]e%26f&page=2 done"
+                                                           << "GET /report?access_token=[redacted]&page=2 done";
+        QTest::newRow("JWT in free text") << "the panel sent " + jwt + ", then waited"
+                                          << "the panel sent [redacted], then waited";
+        // A signed picture address: its signature and credential, whatever the key is called.
+        QTest::newRow("signed address (S3)")
+            << "picture "
+               "https://b.s3.amazonaws.com/q1.png?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIAEXAMPLE%2F20260101"
+               "%2Fap-south-1%2Fs3%2Faws4_request&X-Amz-Expires=300&X-Amz-Signature=5f1c0a9d8e7b6a5f4e3d2c1b0a9f8e7d failed"
+            << "picture https://b.s3.amazonaws.com/q1.png?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=[redacted]"
+               "&X-Amz-Expires=300&X-Amz-Signature=[redacted] failed";
+        QTest::newRow("signed address (SAS)")
+            << "QUrl(\"https://a.blob.core.windows.net/m/q.png?sv=2022-11-02&sr=b&sig=ab%2Bc%3D\")"
+            << "QUrl(\"https://a.blob.core.windows.net/m/q.png?sv=2022-11-02&sr=b&sig=[redacted]\")";
+        QTest::newRow("signed address (CloudFront)") << "/q.png?Expires=1767225600&Signature=Ab~c_d-e&Key-Pair-Id=K2JCJ"
+                                                     << "/q.png?Expires=1767225600&Signature=[redacted]&Key-Pair-Id=K2JCJ";
+        QTest::newRow("design unchanged") << "design=wide; signed in; sign: 3"
+                                          << "design=wide; signed in; sign: 3";
         QTest::newRow("store line unchanged") << "Secure store: qb.teacher.session unreadable: No such item"
                                               << "Secure store: qb.teacher.session unreadable: No such item";
         QTest::newRow("counts unchanged") << "First frame shown after 412 ms; tokens: 3 refreshes"
@@ -103,6 +132,23 @@ private Q_SLOTS:
 #ifdef Q_OS_UNIX
         QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 #endif
+    }
+
+    // Whoever handled messages before the log (the console, the journal) sees no more than the
+    // file does.
+    void thePreviousHandlerGetsTheMaskedText()
+    {
+        static QStringList seen;
+        seen.clear();
+        const QtMessageHandler outer
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) { seen << message; });
+        QTemporaryDir folder;
+        {
+            const DebugLog log(folder.path());
+            qCWarning(lcProbe).noquote() << "refused {\"password\":\"ab&cd\"} for" << TestTokens::forCompany(u"c1"_qs, 1h);
+        }
+        qInstallMessageHandler(outer);
+        QCOMPARE(seen, QStringList{u"refused {\"password\":\"[redacted]\"} for [redacted]"_qs});
     }
 
     void rotatesAtStartAndWhenFull()

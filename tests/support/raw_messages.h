@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// While it exists, keeps every Qt message as the program raised it, before any log masked
-// anything; the messages still reach the handler that was there before (the console).
-// One at a time: the message handler is the process's.
+// While it exists, keeps every Qt message as the program raised it; the messages still reach
+// the handler that was there before. Make it after a debug log, which masks what it hands on,
+// so that it sees them first. One at a time: the message handler is the process's.
 class RawMessages
 {
 public:

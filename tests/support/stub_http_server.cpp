@@ -1,8 +1,12 @@
 #include "stub_http_server.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +16,10 @@ QByteArray reasonOf(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 204: return "No Content";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
@@ -24,6 +32,30 @@ QByteArray reasonOf(int status)
     case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(QB_TEST_TLS_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QSslCertificate loopbackCertificate()
+{
+    return QSslCertificate(fixture("loopback.crt"), QSsl::Pem);
+}
+
+std::unique_ptr<QTcpServer> serverFor(StubHttpServer::Scheme scheme)
+{
+    if (scheme == StubHttpServer::Scheme::Http)
+        return std::make_unique<QTcpServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(loopbackCertificate());
+    tls.setPrivateKey(QSslKey(fixture("loopback.key"), QSsl::Rsa, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    return server;
 }
 
 // The bytes of one connection until its request is complete.
@@ -122,28 +154,43 @@ StubHttpServer::Answer StubHttpServer::Answer::trickled(std::chrono::millisecond
 }
 
 StubHttpServer::StubHttpServer(QObject *parent)
+    : StubHttpServer(Scheme::Http, parent)
+{
+}
+
+StubHttpServer::StubHttpServer(Scheme scheme, QObject *parent)
     : QObject(parent)
+    , m_scheme(scheme)
+    , m_server(serverFor(scheme))
     , m_default(Answer::json(404, R"({"error":"no scripted answer"})"))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &StubHttpServer::accept);
-    const bool listening = m_server.listen(QHostAddress::LocalHost, 0);
+    // A TLS connection is pending once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &StubHttpServer::accept);
+    const bool listening = m_server->listen(QHostAddress::LocalHost, 0);
     Q_ASSERT(listening);
     Q_UNUSED(listening);
 }
 
 StubHttpServer::~StubHttpServer()
 {
-    m_server.close();
+    m_server->close();
+}
+
+void StubHttpServer::trustLoopbackCertificate()
+{
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificate(loopbackCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
 }
 
 quint16 StubHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QString StubHttpServer::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme == Scheme::Https ? u"https"_qs : u"http"_qs).arg(port());
 }
 
 QUrl StubHttpServer::url(const QString &path) const
@@ -177,7 +224,7 @@ bool StubHttpServer::waitForRequests(qsizetype count, std::chrono::milliseconds 
 
 void StubHttpServer::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         auto pending = std::make_shared<Pending>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending] {

@@ -11,13 +11,14 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
 
-// An HTTP/1.1 server on a free loopback port inside the test process. Every answer is
-// scripted: status, headers, body, a delay before it is sent, or no answer at all. It
-// records every request it received. One request per connection ("connection: close").
+// An HTTP/1.1 server on a free loopback port inside the test process, plain or over TLS. Every
+// answer is scripted: status, headers, body, a delay before it is sent, or no answer at all.
+// It records every request it received. One request per connection ("connection: close").
 class StubHttpServer : public QObject
 {
     Q_OBJECT
@@ -62,11 +63,20 @@ public:
 
     using Handler = std::function<Answer(const Request &)>;
 
+    enum class Scheme { Http, Https };
+
     explicit StubHttpServer(QObject *parent = nullptr);
+    // Https serves with the certificate for 127.0.0.1 in tests/support/tls, which the process
+    // trusts once trustLoopbackCertificate() was called.
+    explicit StubHttpServer(Scheme scheme, QObject *parent = nullptr);
     ~StubHttpServer() override;
 
+    // Every request of this process without a TLS configuration of its own trusts the
+    // loopback certificate.
+    static void trustLoopbackCertificate();
+
     quint16 port() const;
-    // "http://127.0.0.1:<port>" followed by `path`.
+    // "http(s)://127.0.0.1:<port>" followed by `path`.
     QUrl url(const QString &path = QString()) const;
     QString origin() const;
 
@@ -90,7 +100,8 @@ private:
     void respond(QTcpSocket *socket, const Answer &answer);
     void trickle(QPointer<QTcpSocket> socket, QByteArray rest, std::chrono::milliseconds every);
 
-    QTcpServer m_server;
+    const Scheme m_scheme;
+    std::unique_ptr<QTcpServer> m_server;
     std::deque<Answer> m_queue;
     Handler m_handler;
     Answer m_default;

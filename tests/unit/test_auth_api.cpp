@@ -9,12 +9,15 @@
 #include "stub_http_server.h"
 #include "test_tokens.h"
 
+#include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
 #include <cstdlib>
+#include <stdexcept>
 
 using J = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -35,6 +38,42 @@ QString outcome(const std::function<AuthSession()> &call)
         return u"network|"_qs + e.cause();
     }
 }
+
+// A credential store that takes its time (a busy D-Bus, an unlock prompt hidden behind the
+// full-screen panel): each write lands `delay` after it began. It notes what it wrote, in
+// order; a write may be set to fail.
+class SlowStore final : public KeyValueStore
+{
+public:
+    explicit SlowStore(std::chrono::milliseconds delay)
+        : m_delay(delay)
+    {
+    }
+
+    QMap<QString, QString> values;
+    QStringList written; // each value, or "(deleted)"
+    int writing = 0;
+    int mostAtOnce = 0;
+    bool failNext = false;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override { co_return values.value(key); }
+    QCoro::Task<> write(QString key, std::optional<QString> value) override
+    {
+        mostAtOnce = std::max(mostAtOnce, ++writing);
+        co_await QCoro::sleepFor(m_delay);
+        --writing;
+        if (std::exchange(failNext, false))
+            throw std::runtime_error("The collection is locked");
+        written << value.value_or(u"(deleted)"_qs);
+        if (value)
+            values.insert(key, *value);
+        else
+            values.remove(key);
+    }
+
+private:
+    const std::chrono::milliseconds m_delay;
+};
 
 // Captures every log line, to check that no secret reaches one.
 QStringList logLines;
@@ -531,6 +570,68 @@ private Q_SLOTS:
         QCOMPARE(server.requests().at(0).path(), QByteArray("/graphql"));
         QVERIFY(server.requests().at(0).header("authorization").startsWith("Bearer "));
         QCOMPARE(server.requests().at(1).target, QByteArray("/auth/v1/token?grant_type=refresh_token"));
+    }
+
+    // A refresh is done once the new session is in memory: requests go on while the store
+    // takes 5 s per write, and the store gets the changes in order, one write at a time.
+    void aSlowStoreHoldsNoRequestUp()
+    {
+        StubHttpServer server;
+        serveRefreshes(server, u"c1"_qs);
+        SupabaseAuthApi api(configFor(server), m_http);
+        SlowStore store(5s);
+        const auto expiring = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 30s), u"r1"_qs);
+        SessionController controller(expiring, api, store, nullptr);
+        StubHttpServer backEnd;
+        backEnd.setDefault(Answer::json(200, R"({"data":{"ok":true}})"));
+        GraphqlClient graphql(backEnd.url(u"/graphql"_qs), m_http, [&] { return controller.validToken(); });
+
+        QElapsedTimer took;
+        took.start();
+        for (int i = 0; i < 3; ++i)
+            awaitTask(graphql.query(u"{ ok }"_qs));
+        QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(server.requestCount(), 1);
+        const QString refreshed = controller.value()->accessToken();
+        QVERIFY(refreshed != expiring.accessToken());
+        for (const StubHttpServer::Request &request : backEnd.requests())
+            QCOMPARE(request.header("authorization"), "Bearer " + refreshed.toUtf8());
+        QVERIFY(controller.storing());
+        QVERIFY(store.written.isEmpty());
+
+        // Signed out while the refreshed session is still on its way: deleted after it.
+        const QString stored = QString::fromStdString(controller.value()->toJson().dump());
+        controller.signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.storing(), 15000);
+        QCOMPARE(store.written, (QStringList{stored, u"(deleted)"_qs}));
+        QCOMPARE(store.mostAtOnce, 1);
+    }
+
+    // A write that fails is logged, without the session, and the next change writes again;
+    // changes made meanwhile reach the store in their newest form only.
+    void aFailedWriteIsLoggedAndTheNextChangeWrites()
+    {
+        StubHttpServer server;
+        serveRefreshes(server, u"c1"_qs);
+        SupabaseAuthApi api(configFor(server), m_http);
+        SlowStore store(500ms);
+        store.failNext = true;
+        SessionController controller(std::nullopt, api, store, nullptr);
+        const qsizetype logged = logLines.size();
+
+        awaitTask(controller.signIn(u"ann@school.test"_qs, u"secret-password"_qs));
+        const QString first = QString::fromStdString(controller.value()->toJson().dump());
+        controller.signOut();
+        awaitTask(controller.signIn(u"ann@school.test"_qs, u"secret-password"_qs));
+        const QString newest = QString::fromStdString(controller.value()->toJson().dump());
+        QVERIFY(first != newest);
+        QTRY_VERIFY(!controller.storing());
+
+        QCOMPARE(store.written, QStringList{newest}); // the first failed; the sign-out was overtaken
+        QCOMPARE(store.values.value(StoreKeys::session()), newest);
+        const QStringList lines = logLines.mid(logged);
+        QVERIFY2(lines.contains(u"Secure store: qb.teacher.session not written: The collection is locked"_qs),
+                 qPrintable(lines.join(u'\n')));
     }
 
     void failedSwitchDoesNotRefresh()

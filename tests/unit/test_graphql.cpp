@@ -1,11 +1,11 @@
-#include "await_task.h"
-#include "core/failures.h"
 #include "api/graphql_client.h"
-#include "api/http_call.h"
 #include "api/live_test_api.h"
 #include "api/live_test_documents.h"
+#include "await_task.h"
 #include "core/app_config.h"
+#include "core/failures.h"
 #include "core/server_clock.h"
+#include "net/http_exchange.h"
 #include "stub_http_server.h"
 
 #include <QNetworkAccessManager>
@@ -241,9 +241,10 @@ private Q_SLOTS:
     {
         StubHttpServer server;
         server.enqueue(Answer::json(200, QByteArray(R"({"data":{"x":")") + QByteArray(300'000, 'a') + QByteArray(R"("}})")));
-        QNetworkRequest request(server.url(u"/graphql"_qs));
+        Net::HttpRequest request{
+            .request = QNetworkRequest(server.url(u"/graphql"_qs)), .verb = "POST", .body = "{}", .silence = 2s, .deadline = 2s};
         try {
-            awaitTask(Http::send(m_http, request, "POST", "{}", Http::Limits{.timeout = 2s, .maxBodyBytes = 100'000}));
+            awaitTask(Net::exchange(Net::RequestPolicy(m_http), std::move(request), 100'000));
             QFAIL("no failure");
         } catch (const NetworkException &e) {
             QCOMPARE(e.causeKind(), NetworkException::CauseKind::Client);

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(HubTransportType)
@@ -149,6 +150,37 @@ QString transportOf(const HubConnection &connection)
     return transport ? hubTransportName(*transport) : QStringLiteral("none");
 }
 
+// The number of each token the server was shown ("tok-N"), a request's once: negotiations,
+// WebSocket upgrades and every request of the HTTP transports.
+QList<int> presented(const SignalrTestServer &server)
+{
+    QList<int> numbers;
+    const auto add = [&numbers](const QString &token) {
+        if (token.startsWith(QLatin1String("tok-")))
+            numbers << token.mid(4).toInt();
+    };
+    for (const auto &negotiation : server.negotiations)
+        add(QString::fromLatin1(negotiation.authorization.mid(7)));
+    for (const auto &socket : server.sockets) {
+        if (socket.transport == QLatin1String("WebSockets"))
+            add(socket.accessToken);
+    }
+    for (const auto &request : server.transportRequests)
+        add(QString::fromLatin1(request.authorization.mid(7)));
+    return numbers;
+}
+
+// Every request carried a token of its own, asked for as it went. `resent` requests may show
+// one twice: the network client sends a request again by itself when the connection it went
+// out on was dropped before any answer.
+bool eachRequestAskedItsOwn(const SignalrTestServer &server, int asked, int resent = 0)
+{
+    const QList<int> numbers = presented(server);
+    const QSet<int> distinct(numbers.begin(), numbers.end());
+    return !numbers.isEmpty() && distinct.size() >= numbers.size() - resent
+        && *std::max_element(numbers.begin(), numbers.end()) <= asked;
+}
+
 } // namespace
 
 class TestHubConnection : public QObject
@@ -180,28 +212,27 @@ private Q_SLOTS:
         QCOMPARE(negotiation.query.queryItemValue(QStringLiteral("negotiateVersion")), QStringLiteral("1"));
         QCOMPARE(negotiation.authorization, QByteArray("Bearer tok-1"));
 
-        // The transport is opened with the connection token, not the id, and the same access
-        // token: in the query of the WebSocket's address, as a header on HTTP requests.
+        // The transport is opened with the connection token, not the id, and an access token
+        // asked for anew: in the query of the WebSocket's address, as a header on HTTP requests,
+        // each of which asks again, so that none presents a token that expired meanwhile.
         QCOMPARE(hub.server.sockets.size(), 1);
         const auto &opened = hub.server.sockets.first();
         QCOMPARE(opened.transport, hubTransportName(transport));
         QCOMPARE(opened.path, QStringLiteral("/hub"));
         QCOMPARE(opened.id, QStringLiteral("token-0"));
         if (transport == HubTransportType::WebSockets) {
-            QCOMPARE(opened.accessToken, QStringLiteral("tok-1"));
+            QCOMPARE(opened.accessToken, QStringLiteral("tok-2"));
         } else {
             QCOMPARE(opened.accessToken, QString());
-            QCOMPARE(opened.authorization, QByteArray("Bearer tok-1"));
-            for (const auto &request : std::as_const(hub.server.transportRequests)) {
-                QCOMPARE(request.authorization, QByteArray("Bearer tok-1"));
+            QCOMPARE(opened.authorization, QByteArray("Bearer tok-2"));
+            for (const auto &request : std::as_const(hub.server.transportRequests))
                 QVERIFY(!request.query.hasQueryItem(QStringLiteral("access_token")));
-            }
         }
 
         QTRY_COMPARE(hub.server.received.size(), 2);
         QCOMPARE(text(hub.server.received[0]), QByteArray(R"({"protocol":"json","version":1})"));
         QCOMPARE(text(hub.server.received[1]), QByteArray(R"({"type":6})"));
-        QCOMPARE(hub.tokensAsked, 1);
+        QVERIFY(eachRequestAskedItsOwn(hub.server, hub.tokensAsked));
     }
 
     void completesInvocations_data()
@@ -449,9 +480,7 @@ private Q_SLOTS:
         QCOMPARE(transportOf(*hub.connection), tried.last());
         QCOMPARE(hub.server.negotiations.size(), tried.size());
         QCOMPARE(hub.connection->connectionId(), QStringLiteral("conn-%1").arg(tried.size() - 1));
-        QCOMPARE(hub.tokensAsked, 1);
-        for (const auto &negotiation : std::as_const(hub.server.negotiations))
-            QCOMPARE(negotiation.authorization, QByteArray("Bearer tok-1"));
+        QVERIFY(eachRequestAskedItsOwn(hub.server, hub.tokensAsked));
         QCOMPARE(hub.server.sockets.last().id, QStringLiteral("token-%1").arg(tried.size() - 1));
 
         // It serves like any other connection.
@@ -547,6 +576,7 @@ private Q_SLOTS:
         const auto pending = watch(hub.connection->invoke(QStringLiteral("Host"), Json::array({"s-1"})));
         QTRY_COMPARE(hub.server.messagesOfType(1), 1);
 
+        const int askedBeforeTheDrop = hub.tokensAsked;
         hub.server.dropSocket();
         QTRY_VERIFY(pending->done);
         QVERIFY(pending->failedWith<HubConnectionError>());
@@ -555,14 +585,12 @@ private Q_SLOTS:
         QCOMPARE(hub.reconnecting->size(), 1);
         QCOMPARE(hub.reconnected->first().first().toString(), QStringLiteral("conn-1"));
         QCOMPARE(hub.connection->state(), HubConnection::State::Connected);
-        QCOMPARE(hub.tokensAsked, 2);
-        QCOMPARE(hub.server.negotiations[1].authorization, QByteArray("Bearer tok-2"));
+        // Asked anew: the negotiation after the drop presents a token no request before it did.
+        const QByteArray renewed = hub.server.negotiations[1].authorization;
+        QVERIFY2(renewed.mid(11).toInt() > askedBeforeTheDrop, renewed.constData());
         QCOMPARE(hub.server.sockets[1].id, QStringLiteral("token-1"));
         QCOMPARE(hub.server.sockets[1].transport, hubTransportName(transport));
-        if (transport == HubTransportType::WebSockets)
-            QCOMPARE(hub.server.sockets[1].accessToken, QStringLiteral("tok-2"));
-        else
-            QCOMPARE(hub.server.sockets[1].authorization, QByteArray("Bearer tok-2"));
+        QVERIFY(eachRequestAskedItsOwn(hub.server, hub.tokensAsked, 1));
         QCOMPARE(hub.closed->size(), 0);
 
         // The new socket carries invocations again.
@@ -587,7 +615,7 @@ private Q_SLOTS:
         hub.server.dropSocket();
         QTRY_COMPARE(hub.reconnected->size(), 1);
         QCOMPARE(hub.server.negotiations.size(), 4);
-        QCOMPARE(hub.tokensAsked, 4);
+        QVERIFY(eachRequestAskedItsOwn(hub.server, hub.tokensAsked));
         QCOMPARE(hub.reconnecting->size(), 1);
         QCOMPARE(hub.connection->connectionId(), QStringLiteral("conn-4"));
         QCOMPARE(hub.closed->size(), 0);
@@ -608,7 +636,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(hub.closed->size(), 1);
         QCOMPARE(hub.server.negotiations.size(), 1 + 8);
-        QCOMPARE(hub.tokensAsked, 1 + 8);
+        QVERIFY(eachRequestAskedItsOwn(hub.server, hub.tokensAsked));
         QCOMPARE(hub.reconnecting->size(), 1);
         QCOMPARE(hub.reconnected->size(), 0);
         QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);

@@ -219,33 +219,67 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount(), 3);
         QCOMPARE(J::parse(server.requests().at(1).body.toStdString())["variables"].dump(), R"({"take":100})");
 
-        // A plain refresh keeps the company: nothing reloads.
+        // A plain refresh keeps the company: nothing reloads, the entries per key stay.
+        DataFamily *batches = providers.batchesProvider();
+        DataFamily *results = providers.resultProvider();
+        const auto loadPerKey = [&] {
+            QCOMPARE(firstField(awaitTask(batches->entry(u"t 1"_qs)->get()), "batchId"), u"b1"_qs);
+            QCOMPARE(awaitTask(results->entry(u"s1"_qs)->get()).value<LiveTestResult>().session.id, u"s1"_qs);
+        };
+        loadPerKey();
         awaitTask(session->refresh());
         loadAll();
-        QCOMPARE(server.requestCount(), 4);
+        loadPerKey();
+        QCOMPARE(server.requestCount(), 3 + 2 + 1);
         QCOMPARE(tests->status(), DataEntry::Data);
 
-        // Switching the company reloads all three lists.
+        // Switching the company reloads all three lists and forgets every entry per key.
         awaitTask(session->switchCompany(u"c2"_qs));
         QCOMPARE(session->companyIdText(), u"c2"_qs);
         QCOMPARE(tests->status(), DataEntry::Loading);
+        QCOMPARE(batches->size(), 0);
+        QCOMPARE(results->size(), 0);
         loadAll();
         QCOMPARE(firstField(tests->value(), "id"), u"test-c2"_qs);
         QCOMPARE(firstField(runs->value(), "id"), u"run-c2"_qs);
         QCOMPARE(firstField(companies->value(), "companyId"), u"c2"_qs);
-        QCOMPARE(server.requestCount(), 4 + 2 + 3);
+        QCOMPARE(server.requestCount(), 6 + 2 + 3);
 
-        // The per-key entries do not watch the company.
-        QCOMPARE(firstField(awaitTask(providers.batchesProvider()->entry(u"t 1"_qs)->get()), "batchId"), u"b1"_qs);
-        const QVariant result = awaitTask(providers.resultProvider()->entry(u"s1"_qs)->get());
-        QCOMPARE(result.value<LiveTestResult>().session.id, u"s1"_qs);
+        // Signing out forgets them too, and the lists: nothing of the teacher stays.
+        loadPerKey();
         const qsizetype before = server.requestCount();
         session->signOut();
-        QCOMPARE(providers.batchesProvider()->entry(u"t 1"_qs)->status(), DataEntry::Data);
+        QCOMPARE(batches->size(), 0);
+        QCOMPARE(results->size(), 0);
         QCOMPARE(tests->status(), DataEntry::Loading);
-        QVERIFY(!tests->hasValue()); // the previous teacher's list is gone
+        QVERIFY(!tests->hasValue());
         QVERIFY(server.waitForRequests(before + 1)); // the auth service's sign-out
         QVERIFY(!store->values.contains(StoreKeys::session()));
+    }
+
+    // Signed out, the requests of the teacher still under way are called off, not answered
+    // into the next teacher's screens.
+    void signOutCallsOffTheTeachersRequests()
+    {
+        StubHttpServer server;
+        server.setHandler([](const StubHttpServer::Request &request) {
+            return request.path() == "/auth/v1/logout" ? Answer::json(204, "") : Answer::neverAnswer();
+        });
+        const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
+        Providers providers(config,
+                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                        .settings = {},
+                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
+        const auto report = watch(providers.liveTestApiProvider().reportCsv(u"s1"_qs));
+        const auto result = watch(providers.liveTestApiProvider().result(u"s1"_qs));
+        QVERIFY(server.waitForRequests(2));
+
+        providers.sessionProvider()->signOut();
+        QTRY_VERIFY(report->done && result->done);
+        QVERIFY2(report->errorText().contains(u"called off"_qs), qPrintable(report->errorText()));
+        QVERIFY2(result->errorText().contains(u"called off"_qs), qPrintable(result->errorText()));
+        QTRY_COMPARE(forgotten.count(), 1);
     }
 
     void routerFollowsTheSession()

@@ -156,6 +156,14 @@ export class SignalRHub {
     return conn;
   }
 
+  // With `hubAuthEveryRequest`, as a hub behind an authenticating gateway does: a later request
+  // of a connection needs a bearer token of the connection's user that has not expired.
+  refusesLater(req, url, conn) {
+    if (!this.world.options.hubAuthEveryRequest) return false;
+    const a = this.authenticate(req, url.searchParams.get('access_token') ?? undefined);
+    return !a.ok || a.user.id !== conn.user.id;
+  }
+
   // GET (event stream or poll), POST (the client's messages) and DELETE (long polling's
   // goodbye) at the hub's address. `log` is the request's entry in the request log.
   http(req, res, url, raw, log) {
@@ -169,6 +177,7 @@ export class SignalRHub {
       if (log) log.transport = conn?.transport.name ?? null;
       if (!token) return plain(400, 'Connection ID required');
       if (!conn) return plain(404, 'No Connection with that ID');
+      if (this.refusesLater(req, url, conn)) return plain(401, 'Unauthorized');
       this.receive(conn, raw);
       return plain(200, '');
     }
@@ -177,6 +186,7 @@ export class SignalRHub {
       if (!token) return plain(400, 'Connection ID required');
       if (!conn) return plain(404, 'No Connection with that ID');
       if (conn.transport.name !== 'LongPolling') return plain(400, 'Cannot terminate this connection using the DELETE endpoint.');
+      if (this.refusesLater(req, url, conn)) return plain(401, 'Unauthorized');
       conn.transport.close();
       return plain(202, '');
     }
@@ -195,6 +205,7 @@ export class SignalRHub {
     if (log) log.transport = 'LongPolling';
     if (conn) {
       if (conn.transport.name !== 'LongPolling') return plain(400, 'Cannot poll a connection of another transport.');
+      if (this.refusesLater(req, url, conn)) return plain(401, 'Unauthorized');
       conn.lastReceived = Date.now();
       return conn.transport.take(res);
     }

@@ -1,14 +1,13 @@
 #include "http_transport.h"
 
 #include <QMetaEnum>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 
 namespace {
 
 // A send the server has not taken in this long counts as a lost connection.
-constexpr int sendTimeoutMs = 30'000;
+constexpr std::chrono::milliseconds sendTimeout{30'000};
 
 QString networkErrorText(QNetworkReply::NetworkError error)
 {
@@ -36,62 +35,75 @@ QString networkErrorText(QNetworkReply::NetworkError error)
 
 } // namespace
 
-HttpTransport::HttpTransport(Receiver &receiver, QNetworkAccessManager *network)
-    : HubTransport(receiver), m_network(network)
+HttpTransport::HttpTransport(Receiver &receiver, Net::RequestPolicy policy)
+    : HubTransport(receiver)
+    , m_policy(std::move(policy))
 {
 }
 
 HttpTransport::~HttpTransport()
 {
-    forget(m_posting);
+    forget(m_post);
 }
 
 void HttpTransport::open(const Address &address)
 {
     m_address = address;
-    if (!m_network) {
-        QTimer::singleShot(0, this, [this] { end(QStringLiteral("%1 failed to connect: no network.").arg(hubTransportName(type()))); });
-        return;
-    }
     startReceiving();
 }
 
-QNetworkRequest HttpTransport::request(const QUrl &url) const
+Net::HttpRequest HttpTransport::request(const QByteArray &verb, const QUrl &url) const
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("X-Requested-With", "XMLHttpRequest");
-    if (!m_address.accessToken.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_address.accessToken.toUtf8());
+    Net::HttpRequest request{.request = QNetworkRequest(url), .verb = verb, .token = m_address.accessToken};
+    request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.request.setRawHeader("Cache-Control", "no-cache");
+    request.request.setRawHeader("X-Requested-With", "XMLHttpRequest");
     return request;
 }
 
-QNetworkReply *HttpTransport::watch(QNetworkReply *reply, std::function<void(QNetworkReply *)> onEnd)
+void HttpTransport::issue(Net::HttpRequest request, std::function<void(Net::Reply)> sent,
+                          std::function<void(const QString &)> failed)
 {
-    auto ended = std::make_shared<bool>(false);
-    auto once = [ended, onEnd = std::move(onEnd)](QNetworkReply *reply) {
-        if (!std::exchange(*ended, true))
-            onEnd(reply);
-    };
-    connect(reply, &QNetworkReply::finished, this, [reply, once] {
-        reply->deleteLater();
-        once(reply);
-    });
-    // The manager deletes its replies when it goes.
-    connect(reply, &QObject::destroyed, this, [once] { once(nullptr); });
-    return reply;
+    request.scope = &m_scope;
+    m_policy.start(
+        std::move(request),
+        [this, sent = std::move(sent)](Net::Reply reply) {
+            if (!m_ended)
+                sent(std::move(reply));
+        },
+        // The token may have been at hand: this can be inside open() or send().
+        [this, failed = std::move(failed)](const QString &why) {
+            QTimer::singleShot(0, this, [this, failed, why] {
+                if (!m_ended)
+                    failed(why);
+            });
+        });
 }
 
-void HttpTransport::forget(QPointer<QNetworkReply> &reply)
+void HttpTransport::endSoon(const QString &error)
 {
-    if (QNetworkReply *dropped = reply.data()) {
+    QTimer::singleShot(0, this, [this, error] { end(error); });
+}
+
+void HttpTransport::watch(const Net::Reply &reply, std::function<void()> onEnd)
+{
+    QNetworkReply *raw = reply.get();
+    auto ended = std::make_shared<bool>(false);
+    auto once = [ended, onEnd = std::move(onEnd)] {
+        if (!std::exchange(*ended, true))
+            onEnd();
+    };
+    connect(raw, &QNetworkReply::finished, this, once);
+    // The manager deletes its replies when it goes.
+    connect(raw, &QObject::destroyed, this, once);
+}
+
+void HttpTransport::forget(Net::Reply &reply)
+{
+    if (QNetworkReply *dropped = reply.get())
         dropped->disconnect(this);
-        dropped->abort();
-        dropped->deleteLater();
-    }
-    reply.clear();
+    reply = Net::Reply();
 }
 
 std::string_view HttpTransport::readAvailable(QNetworkReply &reply)
@@ -106,18 +118,23 @@ std::string_view HttpTransport::readAvailable(QNetworkReply &reply)
     return got > 0 ? std::string_view(m_readBuffer.data(), std::size_t(got)) : std::string_view();
 }
 
-int HttpTransport::statusOf(QNetworkReply &reply)
+int HttpTransport::statusOf(const Net::Reply &reply)
 {
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply ? reply.get()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
 
-QString HttpTransport::failureOf(QNetworkReply &reply)
+QString HttpTransport::failureOf(const Net::Reply &reply)
 {
+    QNetworkReply *raw = reply.get();
+    if (!raw)
+        return QStringLiteral("the network went away.");
+    if (reply.cutBy() == Net::Cut::Redirect)
+        return QStringLiteral("a redirect to another server was refused");
     if (const int status = statusOf(reply)) {
-        const QString phrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QString phrase = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         return QStringLiteral("HTTP status %1 (%2)").arg(status).arg(phrase.isEmpty() ? QStringLiteral("no reason given") : phrase);
     }
-    return networkErrorText(reply.error());
+    return networkErrorText(raw->error());
 }
 
 bool HttpTransport::reportOpened()
@@ -161,30 +178,34 @@ void HttpTransport::postQueued()
             finishClosing();
         return;
     }
-    if (!m_network) {
-        QTimer::singleShot(0, this, [this] { end(QStringLiteral("Sending to the hub failed: no network.")); });
-        return;
-    }
-    QNetworkRequest post = request(m_address.url);
-    post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
-    post.setTransferTimeout(sendTimeoutMs);
-    const QByteArray body(m_queued.data(), qsizetype(m_queued.size()));
+    Net::HttpRequest post = request(QByteArrayLiteral("POST"), m_address.url);
+    post.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain;charset=UTF-8"));
+    post.silence = sendTimeout;
+    post.body = QByteArray(m_queued.data(), qsizetype(m_queued.size()));
     m_queued.clear();
-    m_posting = watch(m_network->post(post, body), [this](QNetworkReply *reply) { onPosted(reply); });
+    m_posting = true;
+    issue(
+        std::move(post),
+        [this](Net::Reply reply) {
+            m_post = std::move(reply);
+            watch(m_post, [this] { onPosted(); });
+        },
+        [this](const QString &why) { end(QStringLiteral("Sending to the hub failed: ") + why); });
 }
 
-void HttpTransport::onPosted(QNetworkReply *reply)
+void HttpTransport::onPosted()
 {
-    m_posting.clear();
+    // Kept until this returns: its status is read below.
+    const Net::Reply posted = std::exchange(m_post, Net::Reply());
+    m_posting = false;
     if (m_ended)
         return;
-    const int status = reply ? statusOf(*reply) : 0;
+    const int status = statusOf(posted);
     if (status < 200 || status >= 300) {
         if (m_closing)
             finishClosing();
         else
-            end(QStringLiteral("Sending to the hub failed: ")
-                + (reply ? failureOf(*reply) : QStringLiteral("the network went away.")));
+            end(QStringLiteral("Sending to the hub failed: ") + failureOf(posted));
         return;
     }
     postQueued();
@@ -198,7 +219,7 @@ void HttpTransport::close()
     if (!m_opened) {
         dropReceiving();
         // Heard from the event loop, never from inside close().
-        QTimer::singleShot(0, this, [this] { end(QString()); });
+        endSoon(QString());
         return;
     }
     if (!m_posting)
@@ -217,7 +238,8 @@ void HttpTransport::endClosing()
 void HttpTransport::abort()
 {
     m_ended = true;
-    forget(m_posting);
+    forget(m_post);
+    m_posting = false;
     dropReceiving();
 }
 
@@ -226,7 +248,8 @@ void HttpTransport::end(const QString &error)
     if (m_ended)
         return;
     m_ended = true;
-    forget(m_posting);
+    forget(m_post);
+    m_posting = false;
     dropReceiving();
     m_receiver.transportEnded(error);
 }

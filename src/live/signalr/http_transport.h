@@ -1,8 +1,9 @@
 #pragma once
 
 #include "hub_transport.h"
+#include "net/reply.h"
+#include "net/request_scope.h"
 
-#include <QNetworkRequest>
 #include <QPointer>
 
 #include <functional>
@@ -10,8 +11,9 @@
 class QNetworkReply;
 
 // What Server-Sent Events and long polling share: HTTP requests to the connection's address
-// with the access token as a bearer header, and sends as POSTs, one at a time so that they
-// arrive in order; records sent while one is on its way go together in the next.
+// under the request policy, each with the access token asked for as it goes, and sends as
+// POSTs, one at a time so that they arrive in order; records sent while one is on its way go
+// together in the next.
 class HttpTransport : public HubTransport
 {
 public:
@@ -23,7 +25,7 @@ public:
     void abort() final;
 
 protected:
-    HttpTransport(Receiver &receiver, QNetworkAccessManager *network);
+    HttpTransport(Receiver &receiver, Net::RequestPolicy policy);
 
     // Starts receiving; m_address is set.
     virtual void startReceiving() = 0;
@@ -32,17 +34,23 @@ protected:
     // Drops the receiving side's requests without a word.
     virtual void dropReceiving() = 0;
 
-    // A request to `url` with the access token and no caching anywhere.
-    QNetworkRequest request(const QUrl &url) const;
-    // Follows `reply` until it ends: `onEnd` runs once, with the reply when it finished, or
-    // with none when it went away with the network. To drop it before, forget() it.
-    QNetworkReply *watch(QNetworkReply *reply, std::function<void(QNetworkReply *)> onEnd);
-    void forget(QPointer<QNetworkReply> &reply);
+    // A request to `url` with no caching anywhere, its token asked for as it goes.
+    Net::HttpRequest request(const QByteArray &verb, const QUrl &url) const;
+    // Sends it under this transport: `sent` gets the reply unless the transport ended
+    // meanwhile, `failed` why it could not go, heard from the event loop.
+    void issue(Net::HttpRequest request, std::function<void(Net::Reply)> sent, std::function<void(const QString &)> failed);
+    // Ends the transport with `error`, heard from the event loop, never from the caller.
+    void endSoon(const QString &error);
+    // Follows `reply` until it ends: `onEnd` runs once, when it finished or went with the
+    // network. To drop it before, forget() it.
+    void watch(const Net::Reply &reply, std::function<void()> onEnd);
+    // Calls the reply off without a word to us.
+    void forget(Net::Reply &reply);
     // What is there to read of `reply` now, in a buffer kept between reads.
     std::string_view readAvailable(QNetworkReply &reply);
     // Why a request failed, in words that name neither the address nor a token.
-    static QString failureOf(QNetworkReply &reply);
-    static int statusOf(QNetworkReply &reply);
+    static QString failureOf(const Net::Reply &reply);
+    static int statusOf(const Net::Reply &reply);
 
     // Marks the transport opened and tells the receiver; false when the receiver let go of it.
     bool reportOpened();
@@ -61,15 +69,19 @@ protected:
     bool isClosing() const { return m_closing; }
     bool hasEnded() const { return m_ended; }
 
-    QPointer<QNetworkAccessManager> m_network;
     Address m_address;
 
 private:
     void postQueued();
-    void onPosted(QNetworkReply *reply);
+    void onPosted();
 
+    const Net::RequestPolicy m_policy;
+    // Every request of this transport goes under it: none outlives the transport.
+    Net::RequestScope m_scope;
     std::string m_queued;
-    QPointer<QNetworkReply> m_posting;
+    // A POST asked for or on its way; the next waits for it.
+    bool m_posting = false;
+    Net::Reply m_post;
     std::string m_readBuffer;
     bool m_delivering = false;
     bool m_opened = false;

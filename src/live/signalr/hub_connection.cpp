@@ -48,6 +48,23 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
+QCoro::Task<std::optional<QString>> tokenFrom(std::function<QCoro::Task<QString>()> factory)
+{
+    const QString token = co_await factory();
+    if (token.isEmpty())
+        co_return std::nullopt;
+    co_return token;
+}
+
+// The factory asked for each request; an empty token is none.
+TokenSource tokensOf(const std::function<QCoro::Task<QString>()> &factory)
+{
+    if (!factory)
+        return {};
+    // The factory is copied into each call's frame: its captures must outlive the wait.
+    return [factory] { return tokenFrom(factory); };
+}
+
 std::string handlerKey(const QString &method)
 {
     return method.toLower().toStdString();
@@ -71,7 +88,7 @@ std::string handlerKey(std::string_view method)
 HubConnection::HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_network(&network)
+    , m_policy(network)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { m_retryWait.succeed(); });
@@ -115,7 +132,7 @@ QCoro::Task<> HubConnection::start()
 
 quint64 HubConnection::beginRun()
 {
-    m_runScope = std::make_unique<QObject>();
+    m_runScope = std::make_unique<Net::RequestScope>();
     return ++m_run;
 }
 
@@ -148,19 +165,11 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
     const QPointer self(this);
     const auto stillWanted = [&] { return self && m_run == run; };
 
-    QString token;
-    if (m_options.accessTokenFactory) {
-        // A copy: a coroutine lambda's captures live in the function object, not its frame.
-        const auto tokenFactory = m_options.accessTokenFactory;
-        token = co_await tokenFactory();
-        if (!stillWanted())
-            throw HubConnectionError(stoppedText);
-    }
-    if (!m_network)
+    if (!m_policy.network())
         throw HubConnectionError(noNetworkText);
 
-    NegotiatedConnection negotiated
-        = co_await negotiate(*m_network, m_options.url, token, m_options.requestTimeout, m_runScope.get());
+    NegotiatedConnection negotiated = co_await negotiate(m_policy, m_options.url, tokensOf(m_options.accessTokenFactory),
+                                                         m_options.requestTimeout, m_runScope.get());
     if (!stillWanted())
         throw HubConnectionError(stoppedText);
 
@@ -176,9 +185,9 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
     for (std::size_t i = 0; i < transports.size(); ++i) {
         if (i > 0) {
             // The connection token opens one transport only: the next one needs a connection of its own.
-            if (!m_network)
+            if (!m_policy.network())
                 throw HubConnectionError(noNetworkText);
-            negotiated = co_await negotiate(*m_network, negotiated.hubUrl, negotiated.accessToken, m_options.requestTimeout,
+            negotiated = co_await negotiate(m_policy, negotiated.hubUrl, negotiated.accessToken, m_options.requestTimeout,
                                             m_runScope.get());
             if (!stillWanted())
                 throw HubConnectionError(stoppedText);
@@ -207,8 +216,8 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
 QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, NegotiatedConnection negotiated)
 {
     const QPointer self(this);
-    auto *socket = new HubSocket(type, {.server = m_options.serverTimeout, .keepAlive = m_options.keepAliveInterval},
-                                 m_network.data(), this);
+    auto *socket
+        = new HubSocket(type, {.server = m_options.serverTimeout, .keepAlive = m_options.keepAliveInterval}, m_policy, this);
     releaseSocket();
     m_socket = socket;
     connect(socket, &HubSocket::messageReceived, this,
@@ -219,12 +228,10 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
     });
 
     HubTransport::Address address;
-    if (type == HubTransportType::WebSockets) {
-        address.url = Negotiation::socketUrl(negotiated.hubUrl, negotiated.connectionToken, negotiated.accessToken);
-    } else {
-        address.url = Negotiation::connectUrl(negotiated.hubUrl, negotiated.connectionToken);
-        address.accessToken = negotiated.accessToken;
-    }
+    address.url = type == HubTransportType::WebSockets
+        ? Negotiation::socketUrl(negotiated.hubUrl, negotiated.connectionToken, QString())
+        : Negotiation::connectUrl(negotiated.hubUrl, negotiated.connectionToken);
+    address.accessToken = negotiated.accessToken;
     std::exception_ptr failure;
     try {
         co_await socket->open(std::move(address));

@@ -4,6 +4,8 @@
 #include "live/signalr/hub_arguments.h"
 #include "live/signalr/hub_connection_options.h"
 #include "live/signalr/outcome.h"
+#include "net/request_policy.h"
+#include "net/request_scope.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +69,8 @@ public:
     // Receives the arguments of one server invocation: a JSON array, possibly empty.
     using Handler = std::function<void(const HubArguments &arguments)>;
 
-    // `network` carries the negotiate requests; should it go first, attempts fail.
+    // `network` carries every request, under the request policy; should it go first, attempts
+    // fail.
     HubConnection(HubConnectionOptions options, QNetworkAccessManager &network, QObject *parent = nullptr);
     ~HubConnection() override;
 
@@ -134,13 +137,13 @@ private:
     void sendInvocation(const QString &method, nlohmann::ordered_json arguments, std::optional<std::string> invocationId);
 
     const HubConnectionOptions m_options;
-    const QPointer<QNetworkAccessManager> m_network;
+    const Net::RequestPolicy m_policy;
     State m_state = State::Disconnected;
     QString m_connectionId;
     // Bumped by start() and stop(): attempts and reconnect loops of an older run give up.
     quint64 m_run = 0;
     // Replaced with the run: its end aborts the run's requests in flight.
-    std::unique_ptr<QObject> m_runScope;
+    std::unique_ptr<Net::RequestScope> m_runScope;
     QPointer<HubSocket> m_socket;
     // Replaced, never changed in place: a dispatch keeps the list it started with even when a
     // handler adds or removes handlers.

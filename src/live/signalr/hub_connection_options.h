@@ -23,8 +23,11 @@ struct HubConnectionOptions {
     // still let the hub through. All of them unless a test forces one.
     HubTransportTypes transports = allHubTransports;
 
-    // Asked once per connection attempt, the first one and every reconnect. An empty token is
-    // not sent at all; a failure fails that attempt with the failure itself.
+    // Asked for each request of a connection, as the official clients do: every negotiation
+    // and every transport request (the WebSocket's upgrade, each poll, stream and send), so
+    // that a token that expires while the connection stands is never presented. An empty
+    // token is not sent at all; a failure fails the request, and with it that attempt or the
+    // connection.
     std::function<QCoro::Task<QString>()> accessTokenFactory;
 
     // After a loss the client waits the first delay and tries again, then the second delay,

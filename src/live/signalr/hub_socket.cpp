@@ -11,9 +11,9 @@ const QString serverTimeoutText =
 
 } // namespace
 
-HubSocket::HubSocket(HubTransportType transport, Timeouts timeouts, QNetworkAccessManager *network, QObject *parent)
+HubSocket::HubSocket(HubTransportType transport, Timeouts timeouts, Net::RequestPolicy policy, QObject *parent)
     : QObject(parent)
-    , m_transport(HubTransport::create(transport, *this, network))
+    , m_transport(HubTransport::create(transport, *this, std::move(policy)))
     , m_serverTimeoutAfter(timeouts.server)
 {
     m_serverTimeout.setSingleShot(true);

@@ -27,8 +27,8 @@ public:
         std::chrono::milliseconds keepAlive;
     };
 
-    // `network` carries the requests of the HTTP transports.
-    HubSocket(HubTransportType transport, Timeouts timeouts, QNetworkAccessManager *network, QObject *parent = nullptr);
+    // The HTTP transports' requests go under `policy`.
+    HubSocket(HubTransportType transport, Timeouts timeouts, Net::RequestPolicy policy, QObject *parent = nullptr);
     ~HubSocket() override;
 
     HubTransportType transportType() const { return m_transport->type(); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/token_source.h"
 #include "hub_transport_type.h"
+#include "net/request_policy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-class QNetworkAccessManager;
 
 // Moves text between the client and one accepted hub connection: a WebSocket, or Server-Sent
 // Events or long polls with HTTP POSTs the other way. It knows nothing of records, the
@@ -40,12 +40,13 @@ public:
     struct Address {
         // The hub's address with the connection token as `id` (see Negotiation).
         QUrl url;
-        // Presented as the server expects it on this transport; never logged.
-        QString accessToken;
+        // Asked for each request, so that a token that expires while the connection stands is
+        // never sent; presented as the server expects it on this transport; never logged.
+        TokenSource accessToken;
     };
 
-    // A transport of `type`; `network` carries the HTTP transports' requests.
-    static std::unique_ptr<HubTransport> create(HubTransportType type, Receiver &receiver, QNetworkAccessManager *network);
+    // A transport of `type`; its requests go under `policy`.
+    static std::unique_ptr<HubTransport> create(HubTransportType type, Receiver &receiver, Net::RequestPolicy policy);
 
     ~HubTransport() override = default;
 

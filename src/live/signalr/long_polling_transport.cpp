@@ -1,16 +1,14 @@
 #include "long_polling_transport.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUrlQuery>
 
 namespace {
 
 // The server answers an idle poll within 90 s; one that takes longer is asked again.
-constexpr int pollTimeoutMs = 100'000;
+constexpr std::chrono::milliseconds pollTimeout{100'000};
 // How long close() waits for the server to take the DELETE.
-constexpr int deleteTimeoutMs = 5'000;
+constexpr std::chrono::milliseconds deleteTimeout{5'000};
 
 // A fresh address for every poll, so that no cache on the way answers it.
 QUrl pollUrl(const QUrl &url)
@@ -24,14 +22,15 @@ QUrl pollUrl(const QUrl &url)
 
 } // namespace
 
-LongPollingTransport::LongPollingTransport(Receiver &receiver, QNetworkAccessManager *network)
-    : HttpTransport(receiver, network)
+LongPollingTransport::LongPollingTransport(Receiver &receiver, Net::RequestPolicy policy)
+    : HttpTransport(receiver, std::move(policy))
 {
 }
 
 LongPollingTransport::~LongPollingTransport()
 {
     forget(m_poll);
+    forget(m_finished);
     forget(m_delete);
 }
 
@@ -40,17 +39,25 @@ void LongPollingTransport::startReceiving()
     poll();
 }
 
+QString LongPollingTransport::pollFailure(const QString &why) const
+{
+    return (isOpened() ? QStringLiteral("Long polling failed: ") : QStringLiteral("Long polling failed to connect: ")) + why;
+}
+
 void LongPollingTransport::poll()
 {
-    if (!m_network) {
-        end(QStringLiteral("Long polling failed: the network went away."));
-        return;
-    }
-    QNetworkRequest get = request(pollUrl(m_address.url));
-    get.setTransferTimeout(pollTimeoutMs);
-    QNetworkReply *reply = m_network->get(get);
-    m_poll = watch(reply, [this](QNetworkReply *ended) { onPollEnd(ended); });
-    connect(reply, &QNetworkReply::readyRead, this, &LongPollingTransport::onBytes);
+    Net::HttpRequest get = request(QByteArrayLiteral("GET"), pollUrl(m_address.url));
+    get.silence = pollTimeout;
+    issue(
+        std::move(get),
+        [this](Net::Reply reply) {
+            if (isClosing())
+                return; // the DELETE ends it
+            m_poll = std::move(reply);
+            watch(m_poll, [this] { onPollEnd(); });
+            connect(m_poll.get(), &QNetworkReply::readyRead, this, &LongPollingTransport::onBytes);
+        },
+        [this](const QString &why) { end(pollFailure(why)); });
 }
 
 // A large answer is handed over as it arrives.
@@ -60,10 +67,9 @@ void LongPollingTransport::onBytes()
         readPoll();
 }
 
-void LongPollingTransport::onPollEnd(QNetworkReply *reply)
+void LongPollingTransport::onPollEnd()
 {
-    m_poll.clear();
-    m_finished = reply;
+    m_finished = std::exchange(m_poll, Net::Reply());
     m_pollFinished = true;
     if (!hasEnded() && !isDelivering())
         readPoll();
@@ -72,11 +78,11 @@ void LongPollingTransport::onPollEnd(QNetworkReply *reply)
 void LongPollingTransport::readPoll()
 {
     while (!hasEnded()) {
-        QNetworkReply *reply = m_poll ? m_poll.data() : m_finished.data();
-        if (reply && statusOf(*reply) == 200) {
+        const Net::Reply &reply = m_poll ? m_poll : m_finished;
+        if (statusOf(reply) == 200) {
             if (!isOpened() && !reportOpened())
                 return;
-            const std::string_view bytes = readAvailable(*reply);
+            const std::string_view bytes = readAvailable(*reply.get());
             if (!bytes.empty()) {
                 if (!deliver(bytes))
                     return;
@@ -92,11 +98,11 @@ void LongPollingTransport::readPoll()
 void LongPollingTransport::pollEnded()
 {
     m_pollFinished = false;
-    const QPointer<QNetworkReply> reply = std::exchange(m_finished, {});
-    const int status = reply ? statusOf(*reply) : 0;
+    // Kept until this returns: what it says is read below.
+    const Net::Reply reply = std::exchange(m_finished, Net::Reply());
+    const int status = statusOf(reply);
     if (!isOpened()) {
-        end(QStringLiteral("Long polling failed to connect: ")
-            + (reply ? failureOf(*reply) : QStringLiteral("the network went away.")));
+        end(pollFailure(failureOf(reply)));
         return;
     }
     if (isClosing())
@@ -106,37 +112,40 @@ void LongPollingTransport::pollEnded()
         return;
     }
     // An answer, an empty one, or our own time-out: ask again.
-    const bool timedOut = reply && status == 0
-        && (reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::OperationCanceledError);
+    const QNetworkReply::NetworkError error = reply ? reply.get()->error() : QNetworkReply::UnknownNetworkError;
+    const bool timedOut = reply && status == 0 && reply.cutBy() == Net::Cut::None
+        && (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError);
     if (status == 200 || timedOut) {
         poll();
         return;
     }
-    end(QStringLiteral("Long polling failed: ") + (reply ? failureOf(*reply) : QStringLiteral("the network went away.")));
+    end(pollFailure(failureOf(reply)));
 }
 
 void LongPollingTransport::finishClosing()
 {
-    if (m_delete)
+    if (std::exchange(m_deleting, true))
         return;
-    if (!m_network) {
-        endClosing();
-        return;
-    }
-    QNetworkRequest deletion = request(m_address.url);
-    deletion.setTransferTimeout(deleteTimeoutMs);
+    Net::HttpRequest deletion = request(QByteArrayLiteral("DELETE"), m_address.url);
+    deletion.silence = deleteTimeout;
     // The server ends the poll in flight with 204 once it let go; ours is dropped either way.
-    m_delete = watch(m_network->deleteResource(deletion), [this](QNetworkReply *) {
-        m_delete.clear();
-        if (!hasEnded())
-            endClosing();
-    });
+    issue(
+        std::move(deletion),
+        [this](Net::Reply reply) {
+            m_delete = std::move(reply);
+            watch(m_delete, [this] {
+                const Net::Reply done = std::exchange(m_delete, Net::Reply());
+                if (!hasEnded())
+                    endClosing();
+            });
+        },
+        [this](const QString &) { endClosing(); });
 }
 
 void LongPollingTransport::dropReceiving()
 {
     forget(m_poll);
     forget(m_delete);
-    m_finished.clear();
+    forget(m_finished);
     m_pollFinished = false;
 }

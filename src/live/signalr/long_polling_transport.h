@@ -8,7 +8,7 @@
 class LongPollingTransport final : public HttpTransport
 {
 public:
-    LongPollingTransport(Receiver &receiver, QNetworkAccessManager *network);
+    LongPollingTransport(Receiver &receiver, Net::RequestPolicy policy);
     ~LongPollingTransport() override;
 
     HubTransportType type() const override { return HubTransportType::LongPolling; }
@@ -20,14 +20,16 @@ private:
 
     void poll();
     void onBytes();
-    void onPollEnd(QNetworkReply *reply);
+    void onPollEnd();
     // Hands over what the poll brought, then, once it finished, polls again or ends.
     void readPoll();
     void pollEnded();
+    QString pollFailure(const QString &why) const;
 
-    QPointer<QNetworkReply> m_poll;
+    Net::Reply m_poll;
     // The poll once it finished, while what it brought is read.
-    QPointer<QNetworkReply> m_finished;
+    Net::Reply m_finished;
     bool m_pollFinished = false;
-    QPointer<QNetworkReply> m_delete;
+    bool m_deleting = false;
+    Net::Reply m_delete;
 };

@@ -128,10 +128,19 @@ QUrl socketUrl(const QUrl &hub, const QString &connectionToken, const QString &a
     url.setScheme(hub.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
     QByteArray query = hub.query(QUrl::FullyEncoded).toLatin1();
     appendQueryItem(query, "id", connectionToken);
-    if (!accessToken.isEmpty())
-        appendQueryItem(query, "access_token", accessToken);
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
-    return url;
+    return withAccessToken(url, accessToken);
+}
+
+QUrl withAccessToken(const QUrl &url, const QString &accessToken)
+{
+    if (accessToken.isEmpty())
+        return url;
+    QUrl with = url;
+    QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    appendQueryItem(query, "access_token", accessToken);
+    with.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return with;
 }
 
 } // namespace Negotiation

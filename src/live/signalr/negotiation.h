@@ -42,11 +42,16 @@ QB_APP_EXPORT Answer parseAnswer(std::string_view body, const QUrl &requestUrl =
 QB_APP_EXPORT QUrl negotiateUrl(const QUrl &hub);
 
 // The address of an accepted connection for Server-Sent Events and long polling: the hub's
-// http(s) address with the connection token as `id`. The access token goes in a header.
+// http(s) address with the connection token as `id`. The access token goes in a header, asked
+// for anew by each request.
 QB_APP_EXPORT QUrl connectUrl(const QUrl &hub, const QString &connectionToken);
 
 // The WebSocket address of an accepted connection. The access token travels in the query
 // because the upgrade request cannot carry it otherwise everywhere; never log this address.
 QB_APP_EXPORT QUrl socketUrl(const QUrl &hub, const QString &connectionToken, const QString &accessToken);
+
+// `url` with the access token added to its query, as the WebSocket's upgrade carries it; an
+// empty token adds nothing.
+QB_APP_EXPORT QUrl withAccessToken(const QUrl &url, const QString &accessToken);
 
 } // namespace Negotiation

@@ -1,6 +1,5 @@
 #include "server_sent_events_transport.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
@@ -12,66 +11,74 @@ QString connectFailure(const QString &why)
 
 } // namespace
 
-ServerSentEventsTransport::ServerSentEventsTransport(Receiver &receiver, QNetworkAccessManager *network)
-    : HttpTransport(receiver, network)
+ServerSentEventsTransport::ServerSentEventsTransport(Receiver &receiver, Net::RequestPolicy policy)
+    : HttpTransport(receiver, std::move(policy))
 {
 }
 
 ServerSentEventsTransport::~ServerSentEventsTransport()
 {
     forget(m_stream);
+    forget(m_finished);
 }
 
 void ServerSentEventsTransport::startReceiving()
 {
-    QNetworkRequest get = request(m_address.url);
-    get.setRawHeader("Accept", "text/event-stream");
-    QNetworkReply *stream = m_network->get(get);
-    m_stream = watch(stream, [this](QNetworkReply *reply) { onStreamEnd(reply); });
-    connect(stream, &QNetworkReply::metaDataChanged, this, &ServerSentEventsTransport::onHeaders);
-    connect(stream, &QNetworkReply::readyRead, this, &ServerSentEventsTransport::onBytes);
+    Net::HttpRequest get = request(QByteArrayLiteral("GET"), m_address.url);
+    get.request.setRawHeader("Accept", "text/event-stream");
+    issue(
+        std::move(get),
+        [this](Net::Reply reply) {
+            if (isClosing())
+                return;
+            m_stream = std::move(reply);
+            QNetworkReply *stream = m_stream.get();
+            watch(m_stream, [this] { onStreamEnd(); });
+            connect(stream, &QNetworkReply::metaDataChanged, this, &ServerSentEventsTransport::onHeaders);
+            connect(stream, &QNetworkReply::readyRead, this, &ServerSentEventsTransport::onBytes);
+        },
+        [this](const QString &why) { end(connectFailure(why)); });
 }
 
-bool ServerSentEventsTransport::checkAnswer(QNetworkReply &reply)
+bool ServerSentEventsTransport::checkAnswer(const Net::Reply &reply)
 {
     if (isOpened())
         return true;
     const int status = statusOf(reply);
     if (status >= 300 && status < 400)
         return false; // a redirect being followed
-    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString();
+    const QString type = reply.get()->header(QNetworkRequest::ContentTypeHeader).toString();
     if (status == 200 && type.startsWith(QLatin1String("text/event-stream"), Qt::CaseInsensitive))
         return reportOpened();
     // Anything else is a failure, told once the answer is complete: an abort now would race
     // the reply's own error.
-    if (reply.isFinished())
+    if (reply.get()->isFinished())
         end(connectFailure(status == 200 ? QStringLiteral("the answer is not an event stream.") : failureOf(reply)));
     return false;
 }
 
 void ServerSentEventsTransport::onHeaders()
 {
-    if (m_stream && statusOf(*m_stream))
-        checkAnswer(*m_stream);
+    if (m_stream && statusOf(m_stream))
+        checkAnswer(m_stream);
 }
 
 void ServerSentEventsTransport::onBytes()
 {
-    if (!m_stream || isDelivering() || !checkAnswer(*m_stream))
+    if (!m_stream || isDelivering() || !checkAnswer(m_stream))
         return;
     readStream();
 }
 
-void ServerSentEventsTransport::onStreamEnd(QNetworkReply *reply)
+void ServerSentEventsTransport::onStreamEnd()
 {
-    m_stream.clear();
-    m_finished = reply;
+    m_finished = std::exchange(m_stream, Net::Reply());
     m_streamFinished = true;
     if (hasEnded() || isDelivering())
         return;
-    if (!isOpened() && (!reply || !checkAnswer(*reply))) {
+    if (!isOpened() && (!m_finished || !checkAnswer(m_finished))) {
         if (!hasEnded())
-            end(connectFailure(reply ? failureOf(*reply) : QStringLiteral("the network went away.")));
+            end(connectFailure(failureOf(m_finished)));
         return;
     }
     readStream();
@@ -80,8 +87,8 @@ void ServerSentEventsTransport::onStreamEnd(QNetworkReply *reply)
 void ServerSentEventsTransport::readStream()
 {
     while (!hasEnded()) {
-        QNetworkReply *reply = m_stream ? m_stream.data() : m_finished.data();
-        const std::string_view bytes = reply ? readAvailable(*reply) : std::string_view();
+        const Net::Reply &reply = m_stream ? m_stream : m_finished;
+        const std::string_view bytes = reply ? readAvailable(*reply.get()) : std::string_view();
         if (!bytes.empty()) {
             bool more = true;
             m_parser.feed(bytes, [this, &more](std::string_view data) { return more = deliver(data); });
@@ -98,17 +105,18 @@ void ServerSentEventsTransport::readStream()
 void ServerSentEventsTransport::streamEnded()
 {
     m_streamFinished = false;
-    const QPointer<QNetworkReply> reply = std::exchange(m_finished, {});
+    // Kept until this returns: what it says is read below.
+    const Net::Reply reply = std::exchange(m_finished, Net::Reply());
     if (isClosing()) {
         endClosing();
         return;
     }
     if (!reply)
         end(QStringLiteral("Server-Sent Events stream ended: the network went away."));
-    else if (reply->error() == QNetworkReply::NoError)
+    else if (reply.get()->error() == QNetworkReply::NoError)
         end(QStringLiteral("Server-Sent Events stream ended by the server."));
     else
-        end(QStringLiteral("Server-Sent Events stream ended: ") + failureOf(*reply));
+        end(QStringLiteral("Server-Sent Events stream ended: ") + failureOf(reply));
 }
 
 void ServerSentEventsTransport::finishClosing()
@@ -120,6 +128,6 @@ void ServerSentEventsTransport::finishClosing()
 void ServerSentEventsTransport::dropReceiving()
 {
     forget(m_stream);
-    m_finished.clear();
+    forget(m_finished);
     m_streamFinished = false;
 }

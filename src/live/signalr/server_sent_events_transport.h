@@ -8,7 +8,7 @@
 class ServerSentEventsTransport final : public HttpTransport
 {
 public:
-    ServerSentEventsTransport(Receiver &receiver, QNetworkAccessManager *network);
+    ServerSentEventsTransport(Receiver &receiver, Net::RequestPolicy policy);
     ~ServerSentEventsTransport() override;
 
     HubTransportType type() const override { return HubTransportType::ServerSentEvents; }
@@ -20,16 +20,16 @@ private:
 
     void onHeaders();
     void onBytes();
-    void onStreamEnd(QNetworkReply *reply);
+    void onStreamEnd();
     // Hands over the events of what arrived, then, once the stream finished, says so.
     void readStream();
     void streamEnded();
     // True once the answer is an event stream; ends the transport when it is not.
-    bool checkAnswer(QNetworkReply &reply);
+    bool checkAnswer(const Net::Reply &reply);
 
-    QPointer<QNetworkReply> m_stream;
+    Net::Reply m_stream;
     // The stream once it finished, while what came with its end is read.
-    QPointer<QNetworkReply> m_finished;
+    Net::Reply m_finished;
     bool m_streamFinished = false;
     EventStreamParser m_parser;
 };

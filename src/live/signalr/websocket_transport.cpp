@@ -1,5 +1,9 @@
 #include "websocket_transport.h"
 
+#include "negotiation.h"
+#include "net/credentials.h"
+
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -10,6 +14,11 @@ constexpr auto socketError = &QWebSocket::errorOccurred;
 #else
 constexpr auto socketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
 #endif
+
+QString connectFailure(const QString &why)
+{
+    return QStringLiteral("WebSocket failed to connect: ") + why;
+}
 
 } // namespace
 
@@ -28,7 +37,7 @@ WebSocketTransport::WebSocketTransport(Receiver &receiver) : HubTransport(receiv
         else if (m_opened)
             end(closeDescription());
         else
-            end(QStringLiteral("WebSocket failed to connect: ") + m_socket.errorString());
+            end(connectFailure(m_socket.errorString()));
     });
     // The hot path: one text frame, usually many records.
     connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
@@ -47,8 +56,27 @@ WebSocketTransport::~WebSocketTransport()
 
 void WebSocketTransport::open(const Address &address)
 {
-    // The access token is in the address; see Negotiation::socketUrl.
-    m_socket.open(address.url);
+    openWithToken(address);
+}
+
+QCoro::Task<> WebSocketTransport::openWithToken(Address address)
+{
+    const QPointer self(this);
+    QString failure;
+    std::optional<QString> token;
+    try {
+        token = co_await Net::credentialFor(address.url, address.accessToken);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self || m_ended || m_closing)
+        co_return;
+    if (!failure.isEmpty()) {
+        // The token may have been at hand: this can be inside open().
+        QTimer::singleShot(0, this, [this, failure] { end(connectFailure(failure)); });
+        co_return;
+    }
+    m_socket.open(Negotiation::withAccessToken(address.url, token.value_or(QString())));
 }
 
 void WebSocketTransport::send(const std::string &text)

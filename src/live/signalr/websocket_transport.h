@@ -2,10 +2,12 @@
 
 #include "hub_transport.h"
 
+#include <QCoroTask>
 #include <QWebSocket>
 
-// The hub connection over one WebSocket: text frames both ways. The access token travels in
-// the address (`access_token`), as the upgrade request cannot carry it everywhere otherwise.
+// The hub connection over one WebSocket: text frames both ways. The access token, asked for as
+// the socket opens, travels in the address (`access_token`), as the upgrade request cannot
+// carry it everywhere otherwise; never over an unencrypted socket to another machine.
 class WebSocketTransport final : public HubTransport
 {
 public:
@@ -19,6 +21,7 @@ public:
     void abort() override;
 
 private:
+    QCoro::Task<> openWithToken(Address address);
     void end(const QString &error);
     QString closeDescription() const;
 
