@@ -376,6 +376,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(QStringLiteral("console.results")), QStringLiteral("Results · 30 took part"));
         expectSplit();
         screenshot(QStringLiteral("4-show"));
+        // The show on the stage answers the console.
+        click(QStringLiteral("console.skip"));
+        QTRY_VERIFY_WITH_TIMEOUT(stage().find(QStringLiteral("show.playAgain")), 5000);
+        QTRY_VERIFY(find(QStringLiteral("console.playAgain")));
+        screenshot(QStringLiteral("4-show-end"));
         click(QStringLiteral("console.done"));
 
         // Nothing of the run stays on either screen.

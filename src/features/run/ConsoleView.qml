@@ -234,7 +234,7 @@ Item {
                                 readonly property bool correct: modelData.correct
                                 objectName: modelData.key
                                 Layout.fillWidth: true
-                                implicitHeight: optionText.implicitHeight + 16
+                                implicitHeight: optionText.implicitHeight + (view.low ? 14 : 20)
                                 radius: 12
                                 color: correct ? Qb.tint(Qb.aqua, 0.18) : "transparent"
                                 border.color: correct ? Qb.aqua : Qb.stageLine
@@ -257,7 +257,7 @@ Item {
                                     anchors.right: mark.left
                                     anchors.rightMargin: 10
                                     anchors.verticalCenter: parent.verticalCenter
-                                    role: Qb.text.titleMedium
+                                    role: Qb.text.titleLarge
                                     color: Qb.stageText
                                     wrapMode: Text.Wrap
                                     text: optionRow.modelData.text
@@ -278,7 +278,7 @@ Item {
                             objectName: "console.answerLine"
                             visible: view.inQuestion
                             Layout.fillWidth: true
-                            role: view.model.answerKnown ? Qb.text.titleLarge : Qb.text.bodyLarge
+                            role: view.model.answerKnown ? Qb.text.headlineSmall : Qb.text.titleMedium
                             color: view.model.answerKnown ? Qb.aqua : Qb.stageMuted
                             wrapMode: Text.Wrap
                             text: view.model.answerLine
@@ -288,7 +288,7 @@ Item {
                             visible: (view.inQuestion || view.inLobby) && text !== ""
                             Layout.fillWidth: true
                             Layout.topMargin: 6
-                            role: Qb.text.bodyLarge
+                            role: Qb.text.titleMedium
                             color: Qb.stageMuted
                             wrapMode: Text.Wrap
                             text: view.model.nextLine
@@ -376,7 +376,7 @@ Item {
                             QbText {
                                 objectName: "console.notAnswered"
                                 Layout.fillWidth: true
-                                role: Qb.text.bodyLarge
+                                role: Qb.text.titleMedium
                                 color: Qb.stageMuted
                                 wrapMode: Text.Wrap
                                 text: view.model.notAnsweredLine
@@ -501,6 +501,18 @@ Item {
                 text: view.inResults ? L10n.close : L10n.backToLiveTests
                 iconName: "check"
                 pressAction: function () { view.screen.close() }
+            }
+            StageOutlineButton {
+                objectName: view.screen.show.controller.done ? "console.playAgain" : "console.skip"
+                visible: view.inResults
+                text: view.screen.show.controller.done ? L10n.playAgain : L10n.skip
+                iconName: view.screen.show.controller.done ? "replay" : "skip_next"
+                pressAction: function () {
+                    if (view.screen.show.controller.done)
+                        view.screen.show.play()
+                    else
+                        view.screen.show.skip()
+                }
             }
             StageOutlineButton {
                 objectName: "console.report"
