@@ -1,4 +1,5 @@
 #include "app/providers.h"
+#include "features/run/presenter_remote.h"
 #include "l10n/l10n.h"
 #include "layout_check.h"
 #include "live/run_args.h"
@@ -338,7 +339,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(run->canAct(), 15000);
         expectHealth(*run, 1);
 
-        click(QStringLiteral("console.start"));
+        // The screens change places and back; the stage keeps its lobby.
+        click(QStringLiteral("console.swap"));
+        QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(1), 5000);
+        QTRY_COMPARE(stageWindow()->screen(), QGuiApplication::screens().value(0));
+        QVERIFY(stageWindow()->isVisible());
+        QVERIFY(stage().find(QStringLiteral("lobby.start")));
+        click(QStringLiteral("console.swap"));
+        QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(0), 5000);
+        expectSplit();
+
+        // A clicker pressed while the stage's window has the focus starts the run all the same.
+        stageWindow()->requestActivate();
+        QTRY_VERIFY(stageWindow()->isActive());
+        QTest::qWait(int(PresenterRemote::settleTime.count()));
+        QTest::keyClick(stageWindow(), Qt::Key_PageDown);
         const int total = run->total();
         QCOMPARE(total, 6);
         for (int i = 0; i < total; ++i) {
@@ -437,7 +452,10 @@ private Q_SLOTS:
         // The run goes on from the console, and the hub heard each command once.
         sim.control(QStringLiteral("runs/%1/answer").arg(id), J{{"count", 5}, {"correct", false}});
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("console.answered")), QStringLiteral("Answered 10 / 20"), 15000);
+        // Pressed twice in a hurry: the hub hears it once.
         click(QStringLiteral("console.reveal"));
+        if (QQuickItem *again = find(QStringLiteral("console.reveal")))
+            ViewActions::click(shell.window.get(), again);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("console.next")), 15000);
         expectMarks(*run);
         click(QStringLiteral("console.next"));
