@@ -264,7 +264,8 @@ class TestE2ePresenter : public QObject
         console().click(QStringLiteral("home.tab.live"));
         if (!ready(QStringLiteral("home.test.lt-kinematics")))
             return nullptr;
-        QQuickItem *start = ViewActions::findAll(find(QStringLiteral("home.test.lt-kinematics")), QStringLiteral("tile.start")).value(0);
+        QQuickItem *start
+            = ViewActions::findAll(find(QStringLiteral("home.test.lt-kinematics")), QStringLiteral("tile.start")).value(0);
         if (!start)
             return nullptr;
         ViewActions::click(shell.window.get(), start);
@@ -285,7 +286,9 @@ class TestE2ePresenter : public QObject
                 (void)QTest::qWaitFor([&] { return textOf(QStringLiteral("audience.summary")).startsWith(counted); }, 2000);
             }
         }
-        if (!QTest::qWaitFor([this] { return textOf(QStringLiteral("audience.summary")) == QStringLiteral("3 batches · 33 students"); }, 15000)) {
+        if (!QTest::qWaitFor(
+                [this] { return textOf(QStringLiteral("audience.summary")) == QStringLiteral("3 batches · 33 students"); },
+                15000)) {
             qWarning() << "chosen:" << textOf(QStringLiteral("audience.summary"));
             return nullptr;
         }

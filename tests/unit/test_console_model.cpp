@@ -163,6 +163,21 @@ private Q_SLOTS:
         QCOMPARE(console.console.nextLine(), line);
     }
 
+    // A class answering at once: the count follows within a quarter second, not per push.
+    void aFloodOfAnswersNotifiesAFewTimes()
+    {
+        const LiveQuestion shown = question(0, 5);
+        Console console(running(shown));
+        QSignalSpy counts(&console.console, &ConsoleModel::countsChanged);
+        for (int i = 2; i <= 200; ++i)
+            console.push(AnsweredEvent{AnsweredCount{.count = i, .of = 200, .questionId = shown.id}});
+        QTRY_COMPARE(console.console.answeredCount(), 200);
+        QTRY_VERIFY(counts.count() >= 1);
+        QTest::qWait(300);
+        QVERIFY2(counts.count() <= 2, qPrintable(QString::number(counts.count())));
+        QCOMPARE(console.console.expectedCount(), 200);
+    }
+
     // The connection's figures as the hub object has them, read once a second while shown.
     void healthIsReadWhileActive()
     {

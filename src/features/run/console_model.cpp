@@ -11,6 +11,9 @@ ConsoleModel::ConsoleModel(QObject *parent)
 {
     m_poll.setInterval(1000);
     connect(this, &ConsoleModel::countsChanged, this, [this] { m_missing.setNames(notAnswered()); });
+    m_countsLater.setSingleShot(true);
+    m_countsLater.setInterval(250);
+    connect(&m_countsLater, &QTimer::timeout, this, &ConsoleModel::countsChanged);
     connect(&m_poll, &QTimer::timeout, this, &ConsoleModel::readHealth);
 }
 
@@ -61,9 +64,12 @@ void ConsoleModel::bind()
         for (auto signal : {&RunController::questionChanged, &RunController::revealChanged, &RunController::phaseChanged,
                             &RunController::totalChanged, &RunController::lastQuestionChanged})
             connect(run, signal, this, &ConsoleModel::questionChanged);
-        for (auto signal : {&RunController::answeredChanged, &RunController::revealChanged, &RunController::questionChanged,
-                            &RunController::phaseChanged})
+        for (auto signal : {&RunController::revealChanged, &RunController::questionChanged, &RunController::phaseChanged})
             connect(run, signal, this, &ConsoleModel::countsChanged);
+        connect(run, &RunController::answeredChanged, this, [this] {
+            if (!m_countsLater.isActive())
+                m_countsLater.start();
+        });
         connect(run, &RunController::onlineChanged, this, &ConsoleModel::readHealth);
     }
     Q_EMIT questionChanged();

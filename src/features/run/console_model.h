@@ -118,6 +118,9 @@ private:
     QPointer<RunScreenModel> m_screen;
     QPointer<RunController> m_run;
     QTimer m_poll;
+    // A class answering at once sends a push per answer; the console takes the count at most
+    // a few times a second, so that it draws no frame per push beside the stage.
+    QTimer m_countsLater;
     NameListModel m_missing;
     Clock m_now = [] { return std::chrono::steady_clock::now(); };
     HubHealth m_health;
