@@ -105,6 +105,9 @@ Stage {
         title: screen.title
         color: Qb.stageDeep
         flags: Qt.Window | Qt.FramelessWindowHint
+        // A window of its own, not one owned by the program's: minimising the console on the
+        // laptop must not take the stage off the projector.
+        transientParent: null
         onClosing: close => {
             close.accepted = false
             placement.keepInWindow()
