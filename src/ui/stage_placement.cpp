@@ -129,7 +129,7 @@ void StagePlacement::swap()
     if (!m_window || !m_stageScreen)
         return;
     QScreen *const target = m_stageScreen;
-    const bool full = m_window->visibility() == QWindow::FullScreen;
+    const QWindow::Visibility shown = m_window->visibility();
     // Keep the program's window size where it fits, centred on its new screen.
     QRect frame = m_window->geometry();
     frame.setSize(frame.size().boundedTo(target->availableGeometry().size()));
@@ -137,8 +137,10 @@ void StagePlacement::swap()
     m_stageScreen = nullptr;
     m_window->setScreen(target);
     m_window->setGeometry(frame);
-    if (full)
+    if (shown == QWindow::FullScreen)
         m_window->showFullScreen();
+    else if (shown == QWindow::Maximized)
+        m_window->showMaximized();
     place();
 }
 

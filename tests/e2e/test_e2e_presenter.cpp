@@ -304,9 +304,13 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::screens().size(), 2);
         const QList<QSize> sizes = screenSizes();
         shotSuffix = QStringLiteral("%1x%2").arg(sizes[0].width()).arg(sizes[0].height());
-        QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--ping-interval"), QStringLiteral("1000")}),
+        // Questions long enough that none locks by itself while the test presses its buttons.
+        QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--ping-interval"), QStringLiteral("1000"),
+                            QStringLiteral("--time-scale"), QStringLiteral("5")}),
                            qPrintable(sim.errorText()));
-        const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false});
+        // QB_TEXT_SCALE: the teacher's text size, which a small projector must still hold.
+        const double textScale = qEnvironmentVariable("QB_TEXT_SCALE", QStringLiteral("1")).toDouble();
+        const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false});
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // The program's window fills the teacher's screen.
         shell.window->setGeometry(QGuiApplication::screens().first()->geometry());

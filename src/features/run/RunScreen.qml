@@ -18,6 +18,8 @@ Stage {
     // For the console, whose own properties bear these names.
     readonly property RunScreenModel runScreen: screen
     readonly property StagePlacement stagePlacement: placement
+    // The stage's own window while it has one; the program's text follows it too.
+    readonly property size stageRoom: placement.split ? Qt.size(stageWindow.width, stageWindow.height) : Qt.size(0, 0)
 
     RunHandle {
         id: handle
