@@ -251,7 +251,7 @@ class TestE2ePresenter : public QObject
     }
 
     // Opens the physics test for its three batches; the run's controller once in the lobby.
-    RunController *openRun()
+    RunController *openRun(bool autoReveal = false)
     {
         const auto ready = [this](const QString &key) {
             const bool there = QTest::qWaitFor([&] { return find(key) && find(key)->isEnabled(); }, 15000);
@@ -292,6 +292,10 @@ class TestE2ePresenter : public QObject
             qWarning() << "chosen:" << textOf(QStringLiteral("audience.summary"));
             return nullptr;
         }
+        if (!ready(QStringLiteral("auto.reveal")))
+            return nullptr;
+        if (find(QStringLiteral("auto.reveal"))->property("checked").toBool() != autoReveal)
+            console().click(QStringLiteral("auto.reveal"));
         console().click(QStringLiteral("batches.open"));
         if (!QTest::qWaitFor([this] { return currentRun() && currentRun()->phase() == RunPhase::Lobby; }, 15000))
             return nullptr;
@@ -389,6 +393,8 @@ private Q_SLOTS:
                 screenshot(QStringLiteral("3-revealed"));
             if (i == total - 1)
                 QCOMPARE(textOf(QStringLiteral("console.nextLine")), QStringLiteral("Next: the results"));
+            // The next step takes no press for a moment after the reveal, as the clicker's key.
+            QTest::qWait(int(PresenterRemote::settleTime.count()));
             click(QStringLiteral("console.next"));
         }
 
@@ -417,7 +423,8 @@ private Q_SLOTS:
         // A school network that lets no WebSocket through: the console says what is in use.
         sim.control(QStringLiteral("hub/transports"), J{{"webSockets", false}});
         sim.control(QStringLiteral("requests"), std::nullopt, "DELETE");
-        RunController *run = openRun();
+        // Auto mode reveals by itself here: its strip and its pause are on the console too.
+        RunController *run = openRun(true);
         QVERIFY(run);
         const QString id = run->sessionId();
         expectSplit();
@@ -455,16 +462,21 @@ private Q_SLOTS:
         QCOMPARE(run->phase(), RunPhase::Question);
         QCOMPARE(textOf(QStringLiteral("console.health.reconnects")), QStringLiteral("0"));
         QCOMPARE(textOf(QStringLiteral("console.health.transport")), QStringLiteral("Server-Sent Events"));
+        QTRY_VERIFY(find(QStringLiteral("auto.status")));
+        QVERIFY(find(QStringLiteral("auto.pause")));
+        screenshot(QStringLiteral("7-back"));
 
         // The run goes on from the console, and the hub heard each command once.
         sim.control(QStringLiteral("runs/%1/answer").arg(id), J{{"count", 5}, {"correct", false}});
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("console.answered")), QStringLiteral("Answered 10 / 20"), 15000);
-        // Pressed twice in a hurry: the hub hears it once.
+        // Pressed twice in a hurry: the hub hears it once, and the second press does not fall
+        // through to the next question, whose button has taken the reveal's place.
         click(QStringLiteral("console.reveal"));
         if (QQuickItem *again = find(QStringLiteral("console.reveal")))
             ViewActions::click(shell.window.get(), again);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("console.next")), 15000);
         expectMarks(*run);
+        QTest::qWait(int(PresenterRemote::settleTime.count()));
         click(QStringLiteral("console.next"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("console.number")), QStringLiteral("Question 2 of 6"), 15000);
         QStringList sent;

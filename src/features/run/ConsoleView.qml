@@ -78,6 +78,11 @@ Item {
                     Accessible.name: text
                 }
             }
+            AutoStatus {
+                Layout.maximumWidth: view.width * 0.4
+                visible: view.screen.showsAutoStatus
+                screen: view.screen
+            }
             Pill {
                 objectName: "console.reconnecting"
                 visible: view.screen.showsReconnecting
@@ -478,7 +483,9 @@ Item {
                 iconName: view.question.last ? "emoji_events" : "arrow_forward"
                 fill: view.question.last ? Qb.amber : Qb.aqua
                 busy: view.question.busy
-                pressAction: view.question.canAct ? function () { view.screen.advance() } : null
+                // As the clicker's forward key: the button that takes this place a moment ago
+                // (reveal) must not be pressed through to the next question by a double press.
+                pressAction: view.question.canAct ? function () { view.screen.forward() } : null
             }
             StageButton {
                 objectName: "console.reveal"
