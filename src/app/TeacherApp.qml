@@ -35,11 +35,17 @@ ApplicationWindow {
 
     // Every text role follows the user's text size on top of the system's own factor; on
     // the stage a small window lowers it so that the class sees every option.
+    // With the stage on a screen of its own the smaller of the two windows sets the room, so
+    // that a projector smaller than the laptop still shows every option.
+    readonly property size stageRoom: pages.currentItem && pages.currentItem.stageRoom !== undefined
+                                      ? pages.currentItem.stageRoom : Qt.size(0, 0)
     Binding {
         target: Qb.text
         property: "scale"
         value: Qb.text.platformScale
-               * Qb.text.pageScale(App.settings.textScale, App.router.current.onStage, root.width, root.height)
+               * Qb.text.pageScale(App.settings.textScale, App.router.current.onStage,
+                                   root.stageRoom.width > 0 ? Math.min(root.width, root.stageRoom.width) : root.width,
+                                   root.stageRoom.height > 0 ? Math.min(root.height, root.stageRoom.height) : root.height)
     }
 
     // F11 alone toggles full screen; a held key's repeats count as presses. Ctrl+F11 and

@@ -109,6 +109,26 @@ QString L10n::sentAgain(int count)
 
 QString L10n::reportSaved(const QString &filePath) { return QStringLiteral("Report saved: ") + filePath; }
 
+QString L10n::nextQuestionOf(int number, int total)
+{
+    return QStringLiteral("Next: question %1 of %2; its text comes when it opens").arg(number).arg(total);
+}
+
+QString L10n::notAnsweredCount(int count)
+{
+    return Plural::english(count, QStringLiteral("1 gave no answer"), QStringLiteral("%1 gave no answer"),
+                           QStringLiteral("Everyone answered"));
+}
+
+QString L10n::notAnsweredYet(int count)
+{
+    return Plural::english(count, QStringLiteral("1 has not answered yet; names come with the reveal"),
+                           QStringLiteral("%1 have not answered yet; names come with the reveal"),
+                           QStringLiteral("Everyone has answered"));
+}
+
+QString L10n::secondsAgo(int seconds) { return QStringLiteral("%1 s ago").arg(seconds); }
+
 QString L10n::placeName(int place, const QString &name, int points)
 {
     static const QString ordinals[] = {QStringLiteral("1st"), QStringLiteral("2nd"), QStringLiteral("3rd")};

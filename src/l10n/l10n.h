@@ -177,6 +177,26 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString downloadReport READ downloadReport CONSTANT)
     Q_PROPERTY(QString playResultsShow READ playResultsShow CONSTANT)
 
+    // The presenter view: the stage on a second screen, the teacher's console on this one.
+    Q_PROPERTY(QString presenterView READ presenterView CONSTANT)
+    Q_PROPERTY(QString presenterViewHint READ presenterViewHint CONSTANT)
+    Q_PROPERTY(QString consoleOnlyYou READ consoleOnlyYou CONSTANT)
+    Q_PROPERTY(QString swapScreens READ swapScreens CONSTANT)
+    Q_PROPERTY(QString stageHere READ stageHere CONSTANT)
+    Q_PROPERTY(QString consoleAnswer READ consoleAnswer CONSTANT)
+    Q_PROPERTY(QString consoleNext READ consoleNext CONSTANT)
+    Q_PROPERTY(QString consoleNotAnswered READ consoleNotAnswered CONSTANT)
+    Q_PROPERTY(QString consoleConnection READ consoleConnection CONSTANT)
+    Q_PROPERTY(QString consoleOnline READ consoleOnline CONSTANT)
+    Q_PROPERTY(QString consoleTransport READ consoleTransport CONSTANT)
+    Q_PROPERTY(QString consoleLastMessage READ consoleLastMessage CONSTANT)
+    Q_PROPERTY(QString consoleReconnects READ consoleReconnects CONSTANT)
+    Q_PROPERTY(QString stageBackOffer READ stageBackOffer CONSTANT)
+    Q_PROPERTY(QString moveStageBack READ moveStageBack CONSTANT)
+    Q_PROPERTY(QString endTestNowShort READ endTestNowShort CONSTANT)
+    Q_PROPERTY(QString cancelTestShort READ cancelTestShort CONSTANT)
+    Q_PROPERTY(QString consoleLobbyHint READ consoleLobbyHint CONSTANT)
+
 public:
     explicit L10n(QObject *parent = nullptr);
 
@@ -385,4 +405,35 @@ public:
     Q_INVOKABLE static QString fastestValue(const QString &seconds);
     Q_INVOKABLE static QString sentAgain(int count);
     Q_INVOKABLE static QString reportSaved(const QString &filePath);
+
+    // The presenter view.
+    static QString presenterView() { return QStringLiteral("Presenter view on a second screen"); }
+    static QString presenterViewHint() { return QStringLiteral("The class sees the stage; this screen shows your console"); }
+    static QString consoleOnlyYou() { return QStringLiteral("Only you see this screen"); }
+    static QString swapScreens() { return QStringLiteral("Swap screens"); }
+    static QString stageHere() { return QStringLiteral("The stage is on the other screen"); }
+    static QString consoleAnswer() { return QStringLiteral("Answer"); }
+    static QString consoleNext() { return QStringLiteral("Next"); }
+    static QString consoleNotAnswered() { return QStringLiteral("Not answered"); }
+    static QString consoleConnection() { return QStringLiteral("Connection"); }
+    static QString consoleOnline() { return QStringLiteral("Online"); }
+    static QString consoleTransport() { return QStringLiteral("Transport"); }
+    static QString consoleLastMessage() { return QStringLiteral("Last message"); }
+    static QString consoleReconnects() { return QStringLiteral("Reconnects"); }
+    static QString stageBackOffer() { return QStringLiteral("The second screen is there again: press S to move the stage there"); }
+    static QString moveStageBack() { return QStringLiteral("Stage to the other screen (S)"); }
+    static QString endTestNowShort() { return QStringLiteral("End now"); }
+    static QString cancelTestShort() { return QStringLiteral("Cancel test"); }
+    static QString consoleLobbyHint() { return QStringLiteral("Students join from the QuillBay app"); }
+    static QString notConnected() { return QStringLiteral("Not connected"); }
+    static QString answerComesWithReveal() { return QStringLiteral("The hub tells the right answer only at the reveal"); }
+    static QString answerNotGiven() { return QStringLiteral("The hub named no right answer"); }
+    static QString nextFirstQuestion() { return QStringLiteral("Next: question 1"); }
+    static QString nextResults() { return QStringLiteral("Next: the results"); }
+    static QString nextQuestionUnnumbered() { return QStringLiteral("Next: another question; its text comes when it opens"); }
+    static QString nothingHeardYet() { return QStringLiteral("Nothing yet"); }
+    Q_INVOKABLE static QString nextQuestionOf(int number, int total);
+    Q_INVOKABLE static QString notAnsweredCount(int count);
+    Q_INVOKABLE static QString notAnsweredYet(int count);
+    Q_INVOKABLE static QString secondsAgo(int seconds);
 };

@@ -2,11 +2,24 @@
 
 #include "host_command.h"
 #include "host_event_channel.h"
+#include "signalr/hub_transport_type.h"
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+
+// How the run's connection fares, for the teacher's console.
+struct HubHealth {
+    // None while not connected.
+    std::optional<HubTransportType> transport;
+    // The last message of any kind from the hub, pings included; none before the first.
+    std::optional<std::chrono::steady_clock::time_point> lastMessage;
+    // Connections made after the first: the client's own reconnects and new joins alike.
+    int reconnects = 0;
+};
 
 // One host connection to the live-test hub, for one run. Every operation connects first when
 // needed; a refusal by the hub fails the operation with the hub's text.
@@ -23,6 +36,9 @@ public:
 
     // Closes the connection without a closing event; never fails.
     virtual QCoro::Task<> disconnect() = 0;
+
+    // What is known of the connection now; a hub that keeps no figures knows nothing.
+    virtual HubHealth health() const { return {}; }
 };
 
 // Makes a new, not yet connected hub object each time it is called.

@@ -102,6 +102,8 @@ public:
     bool joining() const { return m_joining; }
     bool hasError() const { return m_state.hasError(); }
     QString error() const { return m_state.errorText(); }
+    // The connection's figures as the hub object knows them now; not notified: read on demand.
+    HubHealth hubHealth() const { return m_hub->health(); }
 
     // Joins the run as host and rebuilds the state from the snapshot; not guarded by busy.
     // Asked while a join is under way, it joins once more after it.

@@ -91,6 +91,7 @@ HubConnection *SignalrHostHub::buildConnection()
             return;
         // A new connection on the hub's side: it hears nothing of the run until it joins.
         ++m_link;
+        ++m_connections;
         m_events.add(ConnectionEvent{true});
     });
     QObject::connect(built, &HubConnection::closed, this, [this, current] {
@@ -133,6 +134,7 @@ QCoro::Task<HubConnection *> SignalrHostHub::connection()
     if (!alive || !starting)
         throw HubConnectionError(closedText());
     ++m_link;
+    ++m_connections;
     co_return starting.data();
 }
 
@@ -188,4 +190,15 @@ QCoro::Task<> SignalrHostHub::disconnect()
 {
     m_joinedLink.reset();
     co_await stopAndDiscard(std::exchange(m_connection, nullptr));
+}
+
+HubHealth SignalrHostHub::health() const
+{
+    HubHealth health;
+    health.reconnects = std::max(0, m_connections - 1);
+    if (m_connection) {
+        health.transport = m_connection->transport();
+        health.lastMessage = m_connection->lastReceived();
+    }
+    return health;
 }

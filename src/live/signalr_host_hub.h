@@ -40,6 +40,7 @@ public:
     QCoro::Task<HostSnapshot> host(QString sessionId) override;
     QCoro::Task<> send(QString sessionId, HostCommand command) override;
     QCoro::Task<> disconnect() override;
+    HubHealth health() const override;
 
 private:
     QCoro::Task<HubConnection *> connection();
@@ -55,6 +56,8 @@ private:
     // it was made on.
     quint64 m_link = 0;
     std::optional<quint64> m_joinedLink;
+    // Connections made, a reconnect's included.
+    int m_connections = 0;
     bool m_joining = false;
     // The callers waiting for the join in flight besides the one running it.
     std::vector<Outcome<HostSnapshot>> m_joinWaiters;

@@ -18,6 +18,8 @@ AppSettings AppSettings::fromJson(const nlohmann::ordered_json &object)
     AppSettings settings;
     settings.muted = isJsonTrue(object, "muted");
     settings.signOutAfterTest = isJsonTrue(object, "signOutAfterTest");
+    const auto presenter = object.find("presenterView");
+    settings.presenterView = presenter == object.end() || !presenter->is_boolean() || presenter->get<bool>();
 
     const auto scale = object.find("textScale");
     if (scale != object.end() && !scale->is_null()) {
@@ -38,6 +40,8 @@ nlohmann::ordered_json AppSettings::toJson() const
     object["muted"] = muted;
     object["textScale"] = textScale;
     object["signOutAfterTest"] = signOutAfterTest;
+    if (!presenterView)
+        object["presenterView"] = false;
     if (renderer != RendererPreference::Automatic)
         object["renderer"] = rendererPreferenceName(renderer).toStdString();
     return object;
@@ -51,5 +55,6 @@ AppSettings AppSettings::copyWith(std::optional<bool> newMuted, std::optional<do
         .textScale = newTextScale.value_or(textScale),
         .signOutAfterTest = newSignOutAfterTest.value_or(signOutAfterTest),
         .renderer = renderer,
+        .presenterView = presenterView,
     };
 }

@@ -15,6 +15,7 @@ class QB_APP_EXPORT AppSettings
     Q_PROPERTY(bool muted MEMBER muted CONSTANT)
     Q_PROPERTY(double textScale MEMBER textScale CONSTANT)
     Q_PROPERTY(bool signOutAfterTest MEMBER signOutAfterTest CONSTANT)
+    Q_PROPERTY(bool presenterView MEMBER presenterView CONSTANT)
 
 public:
     static constexpr double minTextScale = 0.85;
@@ -26,6 +27,9 @@ public:
     // Stored under "renderer" only when it is not automatic; an unknown name reads as
     // automatic and leaves the other settings as they are.
     RendererPreference renderer = RendererPreference::Automatic;
+    // With a second screen the stage goes there and this screen shows the teacher's console.
+    // On unless stored as false; stored only when off.
+    bool presenterView = true;
 
     // Throws std::invalid_argument when "textScale" is present but not a number; the
     // caller then keeps the defaults.

@@ -32,3 +32,12 @@ void SettingsController::setSignOutAfterTest(bool signOut)
 {
     update([signOut](const AppSettings &s) { return s.copyWith(std::nullopt, std::nullopt, signOut); });
 }
+
+void SettingsController::setPresenterView(bool on)
+{
+    update([on](const AppSettings &s) {
+        AppSettings next = s;
+        next.presenterView = on;
+        return next;
+    });
+}

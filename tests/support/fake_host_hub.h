@@ -22,6 +22,7 @@ public:
     bool holdCommands = false;
     int disconnects = 0;
     bool joined = false;
+    HubHealth healthFigures;
 
     void release() { Q_EMIT released(); }
     // The connection goes: reconnecting, or closed for good.
@@ -35,6 +36,7 @@ public:
     QCoro::Task<HostSnapshot> host(QString sessionId) override;
     QCoro::Task<> send(QString sessionId, HostCommand command) override;
     QCoro::Task<> disconnect() override;
+    HubHealth health() const override { return healthFigures; }
 
 Q_SIGNALS:
     void released();

@@ -78,6 +78,29 @@ private Q_SLOTS:
         QCOMPARE(base.copyWith(false, std::nullopt, true), (AppSettings{.muted = false, .textScale = 1.25, .signOutAfterTest = true}));
     }
 
+    void presenterViewIsOnUnlessStoredOff_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("absent") << uR"({"muted":true})"_qs << true << uR"({"muted":true,"textScale":1.0,"signOutAfterTest":false})"_qs;
+        QTest::newRow("off") << uR"({"presenterView":false})"_qs << false
+                             << uR"({"muted":false,"textScale":1.0,"signOutAfterTest":false,"presenterView":false})"_qs;
+        QTest::newRow("not a flag") << uR"({"presenterView":0})"_qs << true << uR"({"muted":false,"textScale":1.0,"signOutAfterTest":false})"_qs;
+    }
+
+    void presenterViewIsOnUnlessStoredOff()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QFETCH(QString, written);
+        const AppSettings settings = AppSettings::fromJson(JsonValue::parse(stored.toStdString()));
+        QCOMPARE(settings.presenterView, on);
+        QCOMPARE(QString::fromStdString(settings.toJson().dump()), written);
+        // Any other change keeps it.
+        QCOMPARE(settings.copyWith(true).presenterView, on);
+    }
+
     void updatePublishesBeforeItWritesAndStoresThreeKeysInOrder()
     {
         MemoryKeyValueStore store;

@@ -227,6 +227,9 @@ private Q_SLOTS:
         QTRY_VERIFY(home.harness.providers.settingsProvider()->muted());
         home.harness.click(home.find("settings.signOutAfterTest"));
         QTRY_VERIFY(home.harness.providers.settingsProvider()->signOutAfterTest());
+        QVERIFY(home.find("settings.presenterView")->property("checked").toBool());
+        home.harness.click(home.find("settings.presenterView"));
+        QTRY_VERIFY(!home.harness.providers.settingsProvider()->presenterView());
         home.harness.click(home.find("settings.textSize.150"));
         QTRY_COMPARE(home.harness.providers.settingsProvider()->textScale(), 1.5);
         QTRY_VERIFY(home.harness.store->values.value(QStringLiteral("qb.teacher.settings")).contains(QStringLiteral("1.5")));

@@ -132,6 +132,19 @@ QbDialog {
             }
             SettingRow {
                 Layout.fillWidth: true
+                iconName: "present_to_all"
+                title: L10n.presenterView
+                subtitle: L10n.presenterViewHint
+                onClicked: App.settings.presenterView = !App.settings.presenterView
+                QbSwitch {
+                    objectName: "settings.presenterView"
+                    Accessible.name: L10n.presenterView
+                    checked: App.settings.presenterView
+                    onToggled: App.settings.presenterView = checked
+                }
+            }
+            SettingRow {
+                Layout.fillWidth: true
                 iconName: "format_size"
                 title: L10n.textSize
                 hoverEnabled: false

@@ -13,6 +13,10 @@ Item {
     required property ResultsShowModel model
     readonly property ShowController controller: model.controller
 
+    // Where the leaderboard and the report's notices open: the stage itself, unless the
+    // teacher's console is elsewhere.
+    property Item actionsContext: show
+
     signal closeRequested()
 
     Component.onCompleted: model.play()
@@ -205,13 +209,13 @@ Item {
                 objectName: "show.report"
                 text: L10n.report
                 iconName: "download"
-                pressAction: function () { actions.downloadReport(show, show.model.sessionId, show.model.title) }
+                pressAction: function () { actions.downloadReport(show.actionsContext, show.model.sessionId, show.model.title) }
             }
             StageOutlineButton {
                 objectName: "show.leaderboard"
                 text: L10n.fullLeaderboard
                 iconName: "format_list_numbered"
-                pressAction: function () { actions.showLeaderboardDialog(show, show.model.board) }
+                pressAction: function () { actions.showLeaderboardDialog(show.actionsContext, show.model.board) }
             }
         }
     }

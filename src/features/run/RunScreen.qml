@@ -5,6 +5,8 @@ import QuillBay.Teacher
 // The classroom panel while a live run is hosted, from joining to the results: one view per
 // phase on the stage, the stage bar above, the run's sounds and messages. RunScreenModel
 // decides; this lays out. While the run is live the teacher leaves it only by cancelling it.
+// With a second screen the stage moves, whole and as it is, into a window of its own there,
+// and this window shows the teacher's console; the run's dialogs and messages stay here.
 // Not bound: the views are instantiated by CrossFade, a loader of another file.
 Stage {
     id: page
@@ -12,6 +14,12 @@ Stage {
     property routePage route
 
     objectName: "run.page"
+
+    // For the console, whose own properties bear these names.
+    readonly property RunScreenModel runScreen: screen
+    readonly property StagePlacement stagePlacement: placement
+    // The stage's own window while it has one; the program's text follows it too.
+    readonly property size stageRoom: placement.split ? Qt.size(stageWindow.width, stageWindow.height) : Qt.size(0, 0)
 
     RunHandle {
         id: handle
@@ -27,6 +35,19 @@ Stage {
         onLeave: exit => page.leave(exit)
     }
 
+    StagePlacement {
+        id: placement
+        enabled: App.settings.presenterView
+        window: page.Window.window
+        stageWindow: stageWindow
+    }
+
+    ConsoleModel {
+        id: consoleModel
+        screen: screen
+        active: placement.split
+    }
+
     BackGuard {
         router: App.router
         holding: screen.live
@@ -35,16 +56,37 @@ Stage {
 
     // A presenter remote at the board: forward presses the phase's one main button (and
     // still asks where the button asks); back does nothing rather than anything harmful. A
-    // held key does not repeat.
+    // held key does not repeat. The keys work whichever window has the focus, the stage's or
+    // the console's.
     Shortcut {
         sequences: ["PgDown", "Right", "Space"]
+        context: Qt.ApplicationShortcut
         autoRepeat: false
         onActivated: screen.forward()
     }
     Shortcut {
         sequences: ["PgUp", "Left"]
+        context: Qt.ApplicationShortcut
         autoRepeat: false
         onActivated: {}
+    }
+    Shortcut {
+        objectName: "run.stageBackKey"
+        sequence: "S"
+        context: Qt.ApplicationShortcut
+        enabled: placement.offersReturn
+        autoRepeat: false
+        onActivated: placement.takeBack()
+    }
+
+    // A second screen came (back): the stage may go there, at the teacher's word. The toast
+    // goes as toasts do; the stage bar keeps the offer, away from the buttons.
+    Connections {
+        target: placement
+        function onOffersReturnChanged() {
+            if (placement.offersReturn)
+                Ui.toast(page, L10n.stageBackOffer)
+        }
     }
 
     Connections {
@@ -57,7 +99,46 @@ Stage {
         }
     }
 
+    // The stage's own window on the other screen; the stage moves in and out as it is, so
+    // that the run, the show's place and its sounds carry on.
+    Window {
+        id: stageWindow
+        objectName: "run.stageWindow"
+        title: screen.title
+        color: Qb.stageDeep
+        flags: Qt.Window | Qt.FramelessWindowHint
+        // A window of its own, not one owned by the program's: minimising the console on the
+        // laptop must not take the stage off the projector.
+        transientParent: null
+        onClosing: close => {
+            close.accepted = false
+            placement.keepInWindow()
+        }
+        Stage {
+            id: stageRoom
+            anchors.fill: parent
+        }
+    }
+
+    Loader {
+        objectName: "run.consoleLoader"
+        anchors.fill: parent
+        active: placement.split
+        sourceComponent: ConsoleView {
+            screen: page.runScreen
+            model: consoleModel
+            placement: page.stagePlacement
+            onReportRequested: results.downloadReport(page, screen.show.sessionId, screen.show.title)
+            onLeaderboardRequested: results.showLeaderboardDialog(page, screen.show.board)
+        }
+    }
+
+    ResultActions { id: results }
+
     ColumnLayout {
+        id: stageContent
+        objectName: "run.stage"
+        parent: placement.split ? stageRoom : page
         anchors.fill: parent
         spacing: 0
 
@@ -65,6 +146,9 @@ Stage {
             Layout.fillWidth: true
             visible: screen.view !== RunScreenRules.ShowsResults
             screen: screen
+            teacherControls: !placement.split
+            offersStageBack: placement.offersReturn
+            onStageBackRequested: placement.takeBack()
         }
 
         Item {
@@ -104,6 +188,7 @@ Stage {
                 shown: screen.view === RunScreenRules.ShowsResults
                 sourceComponent: ResultsShow {
                     model: screen.show
+                    actionsContext: page
                     onCloseRequested: screen.close()
                 }
             }

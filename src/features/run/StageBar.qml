@@ -10,6 +10,13 @@ Item {
     id: bar
 
     required property RunScreenModel screen
+    // The teacher's own buttons; off while the console on the other screen has them, so
+    // that no menu or tooltip of the teacher's opens on the stage.
+    property bool teacherControls: true
+    // A second screen is there for the stage; it moves at the teacher's word.
+    property bool offersStageBack: false
+
+    signal stageBackRequested()
 
     implicitHeight: Window.height > 0 && Window.height < 800 ? 64 : 88
 
@@ -21,6 +28,7 @@ Item {
 
         IconButton {
             objectName: "stage.close"
+            visible: bar.teacherControls
             iconName: "close"
             tip: L10n.close
             ink: Qb.stageText
@@ -53,12 +61,24 @@ Item {
             tone: Qb.amber
             big: true
         }
-        SoundToggle {}
-        FullScreenButton {}
+        TextButton {
+            objectName: "stage.moveBack"
+            visible: bar.teacherControls && bar.offersStageBack
+            text: L10n.moveStageBack
+            icon.name: "cast"
+            ink: Qb.aqua
+            onClicked: bar.stageBackRequested()
+        }
+        SoundToggle {
+            visible: bar.teacherControls
+        }
+        FullScreenButton {
+            visible: bar.teacherControls
+        }
         IconButton {
             id: menuButton
             objectName: "stage.menu"
-            visible: bar.screen.live
+            visible: bar.screen.live && bar.teacherControls
             iconName: "more_vert"
             tip: L10n.more
             ink: Qb.stageText

@@ -221,7 +221,10 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
     releaseSocket();
     m_socket = socket;
     connect(socket, &HubSocket::messageReceived, this,
-            [this](const HubProtocol::Message &message) { std::visit([this](const auto &each) { onMessage(each); }, message); });
+            [this](const HubProtocol::Message &message) {
+                m_lastReceived = std::chrono::steady_clock::now();
+                std::visit([this](const auto &each) { onMessage(each); }, message);
+            });
     connect(socket, &HubSocket::lost, this, [this, socket](const QString &error) {
         if (socket == m_socket && m_state == State::Connected)
             connectionLost(error, /*mayReconnect=*/true);

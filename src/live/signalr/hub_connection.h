@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,8 @@ public:
     QString connectionId() const { return m_connectionId; }
     // The transport of the current connection; none unless connected.
     std::optional<HubTransportType> transport() const;
+    // When the last message of any kind came from the server; none before the first.
+    std::optional<std::chrono::steady_clock::time_point> lastReceived() const { return m_lastReceived; }
 
     // Server invocations of `method` reach `handler`; names match regardless of letter case.
     // Several handlers of one method run in the order they were added.
@@ -140,6 +143,7 @@ private:
     const Net::RequestPolicy m_policy;
     State m_state = State::Disconnected;
     QString m_connectionId;
+    std::optional<std::chrono::steady_clock::time_point> m_lastReceived;
     // Bumped by start() and stop(): attempts and reconnect loops of an older run give up.
     quint64 m_run = 0;
     // Replaced with the run: its end aborts the run's requests in flight.
