@@ -309,9 +309,9 @@ private Q_SLOTS:
         const QList<QSize> sizes = screenSizes();
         shotSuffix = QStringLiteral("%1x%2").arg(sizes[0].width()).arg(sizes[0].height());
         // Questions long enough that none locks by itself while the test presses its buttons.
-        QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--ping-interval"), QStringLiteral("1000"),
-                            QStringLiteral("--time-scale"), QStringLiteral("5")}),
-                           qPrintable(sim.errorText()));
+        QVERIFY2(sim.start({QStringLiteral("--no-students"),
+            QStringLiteral("--ping-interval"), QStringLiteral("1000"), QStringLiteral("--time-scale"), QStringLiteral("5")}),
+            qPrintable(sim.errorText()));
         // QB_TEXT_SCALE: the teacher's text size, which a small projector must still hold.
         const double textScale = qEnvironmentVariable("QB_TEXT_SCALE", QStringLiteral("1")).toDouble();
         const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false});
@@ -350,6 +350,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(run->canAct(), 15000);
         expectHealth(*run, 1);
 
+        // Closed for good by the hub: the panel joins again after a wait, and a start pressed
+        // meanwhile sends nothing.
+        sim.control(QStringLiteral("hub/close"), J{{"error", "Server restarting"}, {"allowReconnect", false}});
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("console.health.online")), QStringLiteral("Reconnecting…"), 5000);
+        QVERIFY(!find(QStringLiteral("console.start"))->isEnabled());
+        ViewActions::click(shell.window.get(), find(QStringLiteral("console.start")));
+        QTRY_VERIFY_WITH_TIMEOUT(run->canAct(), 15000);
+        QCOMPARE(run->phase(), RunPhase::Lobby);
+        expectHealth(*run, 2);
+
         // The screens change places and back; the stage keeps its lobby.
         click(QStringLiteral("console.swap"));
         QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(1), 5000);
@@ -379,7 +389,7 @@ private Q_SLOTS:
             expectNotAnswered(*run);
             QCOMPARE(textOf(QStringLiteral("console.nextLine")).startsWith(QStringLiteral("Next: ")), true);
             if (i == 0) {
-                expectHealth(*run, 1);
+                expectHealth(*run, 2);
                 screenshot(QStringLiteral("2-question"));
             }
             click(QStringLiteral("console.lock"));
