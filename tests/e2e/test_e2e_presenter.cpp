@@ -324,6 +324,9 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         shell.close();
+        // A run left live by the last test says goodbye to the hub, and the stage's window
+        // goes, on the event loop: let both finish before the program ends.
+        QTest::qWait(1000);
         sim.stop();
     }
 
@@ -337,7 +340,8 @@ private Q_SLOTS:
         // The lobby: who is in and who is not, and the connection, as the hub has them.
         sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"count", 30}});
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("console.joined")), QStringLiteral("30 of 33 joined"), 15000);
-        for (const J &name : record(*run).at("snapshot").at("lobby").at("notJoinedNames"))
+        const J lobby = record(*run).at("snapshot").at("lobby");
+        for (const J &name : lobby.at("notJoinedNames"))
             QVERIFY(find(QStringLiteral("console.notJoined.") + QString::fromStdString(name.get<std::string>())));
         QVERIFY(stage().find(QStringLiteral("lobby.start")));
         expectHealth(*run, 0);
