@@ -1,51 +1,92 @@
 # Each layer of src/ is a static library that sees only itself and the layers it names, so
-# that an include of a higher layer does not compile. A layer's headers are reached as
-# "<folder>/<file>.h" through an include root of its own, a folder in the build tree that
-# links to the layer's source folder and to nothing else.
+# that an include of a layer it does not name does not compile. A layer's headers are reached
+# by their path under src/ ("features/results/result_rules.h") through an include root of its
+# own: a folder in the build tree holding one forwarding header per header the layer shows.
+# Forwarding headers (as Qt's own include folders do) need no symbolic links, so the roots hold
+# on every file system and toolchain.
 #
-#   qb_add_layer(live FOLDERS live DEPENDS api l10n sound)
+#   qb_add_layer(core)
+#   qb_add_layer(question FEATURE DEPENDS live ui
+#                PUBLIC_HEADERS question_rules.h question_view_model.h)
 #
-# A layer is two targets: qb_<name>, the static library of its code, and qb_<name>_headers,
-# what a user of the layer compiles against (its include root and the libraries its headers
-# need). Layers depend on each other's headers only; the shared library `app` links the code
-# of all of them once.
+# A layer shows every header it has; a FEATURE shows only its PUBLIC_HEADERS, what other
+# layers may build on, and keeps the rest to itself and its tests.
 #
-# Where the file system refuses links (Windows without developer mode), the roots fall back
-# to the whole of src/: the build works, and Linux builds keep the layers honest.
+# A layer is three targets:
+#   qb_<name>           the static library of its code;
+#   qb_<name>_headers   what a layer or program that names it compiles against: the root of the
+#                       headers it shows and the headers of the layers it names;
+#   qb_<name>_private   its code, with every header of it reachable: for its own tests.
+#
+# The static library carries the libraries of the layers it names, so that a test of a layer
+# links that layer and what is below it, in order; the shared library `app` takes the object
+# files of every layer instead.
 function(qb_add_layer name)
-  cmake_parse_arguments(arg "" "" "FOLDERS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(arg "FEATURE" "" "DEPENDS;PUBLIC_HEADERS" ${ARGN})
   set(target qb_${name})
   add_library(${target}_headers INTERFACE)
   add_library(${target} STATIC)
+  add_library(${target}_private INTERFACE)
   target_link_libraries(${target} PUBLIC ${target}_headers)
+  target_link_libraries(${target}_private INTERFACE ${target})
   qb_strict_warnings(${target})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   # Compiled into the one shared library `app`, whose exports these are.
   target_compile_definitions(${target} PRIVATE app_EXPORTS QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS)
 
-  set(root ${CMAKE_BINARY_DIR}/layers/${name})
-  file(MAKE_DIRECTORY ${root})
-  foreach(folder ${arg_FOLDERS})
-    set(link ${root}/${folder})
-    if(NOT IS_SYMLINK ${link})
-      file(CREATE_LINK ${QB_SRC_DIR}/${folder} ${link} RESULT linked SYMBOLIC)
-      if(NOT linked EQUAL 0)
-        message(STATUS "Layer ${name}: no link for ${folder} (${linked}); using src/ as its include root")
-        set(root ${QB_SRC_DIR})
-      endif()
-    endif()
-  endforeach()
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  set(private_root ${CMAKE_BINARY_DIR}/include/${name}_private)
+  file(MAKE_DIRECTORY ${root} ${private_root})
   target_include_directories(${target}_headers INTERFACE ${root})
-
+  target_include_directories(${target}_private INTERFACE ${private_root})
   foreach(dependency ${arg_DEPENDS})
     target_link_libraries(${target}_headers INTERFACE qb_${dependency}_headers)
+    target_link_libraries(${target} PUBLIC qb_${dependency})
   endforeach()
+  set_target_properties(${target} PROPERTIES QB_PUBLIC_HEADERS "${arg_PUBLIC_HEADERS}")
+  if(arg_FEATURE)
+    set_target_properties(${target} PROPERTIES QB_SHOWS_ALL OFF)
+  else()
+    set_target_properties(${target} PROPERTIES QB_SHOWS_ALL ON)
+  endif()
   set_property(GLOBAL APPEND PROPERTY QB_LAYERS ${name})
 endfunction()
 
 # Adds this folder's C++ to a layer; its files include each other by bare name.
 function(qb_layer_sources name)
-  target_sources(qb_${name} PRIVATE ${ARGN})
-  target_include_directories(qb_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  set(target qb_${name})
+  target_sources(${target} PRIVATE ${ARGN})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY QB_LAYER_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+
+  file(RELATIVE_PATH folder ${QB_SRC_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_target_property(shows_all ${target} QB_SHOWS_ALL)
+  get_target_property(public_headers ${target} QB_PUBLIC_HEADERS)
+  foreach(file ${ARGN})
+    if(NOT file MATCHES "\\.h$")
+      continue()
+    endif()
+    set(header ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    set(content "#include \"${header}\"\n")
+    set(outputs ${CMAKE_BINARY_DIR}/include/${name}_private/${folder}/${file})
+    if(shows_all OR file IN_LIST public_headers)
+      list(APPEND outputs ${CMAKE_BINARY_DIR}/include/${name}/${folder}/${file})
+    endif()
+    foreach(output ${outputs})
+      file(CONFIGURE OUTPUT ${output} CONTENT "${content}")
+      set_property(GLOBAL APPEND PROPERTY QB_FORWARDERS ${output})
+    endforeach()
+  endforeach()
+endfunction()
+
+# Removes the forwarding headers of headers that went away or stopped being shown, so that a
+# build tree configured before keeps refusing what a clean one refuses.
+function(qb_prune_include_roots)
+  get_property(wanted GLOBAL PROPERTY QB_FORWARDERS)
+  file(GLOB_RECURSE present LIST_DIRECTORIES false ${CMAKE_BINARY_DIR}/include/*.h)
+  foreach(file ${present})
+    if(NOT file IN_LIST wanted)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 // The Server-Sent Events reader, given any stream at all, cut anywhere: the first byte of the
 // input says where. Every cut reads the same events as the whole.
-#include "live/signalr/event_stream_parser.h"
+#include "signalr/event_stream_parser.h"
 
 #include <cstdint>
 #include <string>

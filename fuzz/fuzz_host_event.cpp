@@ -8,7 +8,7 @@
 #include "live/host_payloads.h"
 #include "live/host_push_reader.h"
 #include "live/run_state.h"
-#include "live/signalr/message_reader.h"
+#include "signalr/message_reader.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>

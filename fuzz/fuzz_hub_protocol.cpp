@@ -2,8 +2,8 @@
 // the input is cut into WebSocket messages at arbitrary points, the first record is the
 // handshake answer and the rest are messages, read by the fast reader and the general one
 // alike.
-#include "live/signalr/hub_protocol.h"
-#include "live/signalr/message_reader.h"
+#include "signalr/hub_protocol.h"
+#include "signalr/message_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The negotiate answer reader, given any body at all.
-#include "live/signalr/negotiation.h"
+#include "signalr/negotiation.h"
 
 #include <QUrl>
 

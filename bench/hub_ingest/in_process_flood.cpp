@@ -3,7 +3,7 @@
 
 #include "in_process_flood.h"
 
-#include "live/signalr/hub_connection.h"
+#include "signalr/hub_connection.h"
 #include "signalr_test_server.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "flood_result.h"
 
-#include "live/signalr/hub_transport_type.h"
+#include "signalr/hub_transport_type.h"
 
 #include <QCoroTask>
 

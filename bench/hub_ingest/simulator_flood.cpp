@@ -1,6 +1,6 @@
 #include "simulator_flood.h"
 
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_state.h"

@@ -1,6 +1,6 @@
 #include "hub_samples.h"
 
-#include "live/signalr/hub_protocol.h"
+#include "signalr/hub_protocol.h"
 
 namespace HubSamples {
 

@@ -2,7 +2,7 @@
 #include "hub_samples.h"
 
 #include "live/host_push_reader.h"
-#include "live/signalr/message_reader.h"
+#include "signalr/message_reader.h"
 
 #include <benchmark/benchmark.h>
 

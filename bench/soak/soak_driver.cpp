@@ -10,7 +10,7 @@
 // The same seed draws the same faults at the same moments; `first` replays from that run on.
 // QB_SOAK_TRACE=1 writes every change of the panel's state to standard error.
 #include "api/live_test_api.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "clumsy_hands.h"

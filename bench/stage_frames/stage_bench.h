@@ -4,7 +4,7 @@
 // root window with the run screen open, and an empty stage to compare with. The window is
 // 1440 × 900, or QB_STAGE_SIZE (e.g. 1920x1080); the renderer is Qt's choice, so
 // QT_QUICK_BACKEND=software or QSG_RHI_BACKEND=opengl pick one.
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "bench_figure.h"
 #include "drawn_in_software.h"
@@ -125,7 +125,7 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
     // The program's root window with the run screen of a run of `invited`.
     bool openRun(int invited)
     {
-        QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+        QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(shell.create()));
         if (!window) {
             std::fprintf(stderr, "%s\n", qPrintable(shell.errorString()));

@@ -1,10 +1,5 @@
 #include "route_table.h"
 
-#include "routes.h"
-
-#include "api/live_test_models.h"
-#include "live/run_args.h"
-
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,7 +13,6 @@ bool RoutePage::onStage() const
     return name == QLatin1String("RunScreen") || name == QLatin1String("PastResultsShowScreen");
 }
 
-namespace RouteTable {
 namespace {
 
 std::optional<QVariantMap> matchPath(const QString &pattern, const QString &path)
@@ -47,33 +41,18 @@ QVariantMap queryOf(const QString &query)
 
 } // namespace
 
-const QList<Route> &routes()
+RouteTable::RouteTable(QList<Route> routes, QString notFoundSource)
+    : m_routes(std::move(routes))
+    , m_notFoundSource(std::move(notFoundSource))
 {
-    static const QList<Route> table = {
-        {Routes::login(), QStringLiteral("LoginScreen"), QStringLiteral("features/login/LoginScreen.qml"), {}, {}},
-        {Routes::home(), QStringLiteral("HomeScreen"), QStringLiteral("features/home/HomeScreen.qml"), {}, {}},
-        {QStringLiteral("/start/:testId"), QStringLiteral("BatchPickerScreen"),
-         QStringLiteral("features/run/BatchPickerScreen.qml"), QMetaType::fromType<LiveTestCard>(), {}},
-        {QStringLiteral("/run/:sessionId"), QStringLiteral("RunScreen"), QStringLiteral("features/run/RunScreen.qml"),
-         QMetaType::fromType<RunArgs>(),
-         // Reached without its arguments (a reopened run): known only by its id.
-         [](const QVariantMap &params) {
-             return QVariant::fromValue(RunArgs{params.value(QStringLiteral("sessionId")).toString(), {}, 0, 0});
-         }},
-        {QStringLiteral("/results/:sessionId"), QStringLiteral("ResultScreen"),
-         QStringLiteral("features/results/ResultScreen.qml"), {}, {}},
-        {QStringLiteral("/results/:sessionId/show"), QStringLiteral("PastResultsShowScreen"),
-         QStringLiteral("features/run/PastResultsShowScreen.qml"), {}, {}},
-    };
-    return table;
 }
 
-RoutePage match(const QList<Route> &table, const QString &location, const QVariant &value)
+RoutePage RouteTable::match(const QString &location, const QVariant &value) const
 {
     const qsizetype queryAt = location.indexOf(u'?');
     const QString path = queryAt < 0 ? location : location.left(queryAt);
     const QString query = queryAt < 0 ? QString() : location.mid(queryAt + 1);
-    for (const Route &route : table) {
+    for (const Route &route : m_routes) {
         const auto params = matchPath(route.pattern, path);
         if (!params)
             continue;
@@ -84,12 +63,5 @@ RoutePage match(const QList<Route> &table, const QString &location, const QVaria
             page.value = route.fallbackValue(page.params);
         return page;
     }
-    return RoutePage{QStringLiteral("NotFound"), location, QStringLiteral("app/NotFoundPage.qml"), {}, {}, {}};
+    return RoutePage{QStringLiteral("NotFound"), location, m_notFoundSource, {}, {}, {}};
 }
-
-RoutePage match(const QString &location, const QVariant &value)
-{
-    return match(routes(), location, value);
-}
-
-} // namespace RouteTable

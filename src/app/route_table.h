@@ -44,9 +44,18 @@ struct QB_APP_EXPORT Route {
     std::function<QVariant(const QVariantMap &params)> fallbackValue;
 };
 
-namespace RouteTable {
-QB_APP_EXPORT const QList<Route> &routes();
-// The page for `location` with `value` handed along; the not-found page when nothing matches.
-QB_APP_EXPORT RoutePage match(const QString &location, const QVariant &value = {});
-QB_APP_EXPORT RoutePage match(const QList<Route> &routes, const QString &location, const QVariant &value = {});
-} // namespace RouteTable
+// The pages the program has, by path pattern. The program composes its table where it knows
+// every page (shell/app_routes); routing knows only how to match one.
+class QB_APP_EXPORT RouteTable
+{
+public:
+    RouteTable(QList<Route> routes, QString notFoundSource);
+
+    const QList<Route> &routes() const { return m_routes; }
+    // The page for `location` with `value` handed along; the not-found page when nothing matches.
+    RoutePage match(const QString &location, const QVariant &value = {}) const;
+
+private:
+    QList<Route> m_routes;
+    QString m_notFoundSource;
+};

@@ -3,20 +3,21 @@
 #include "back_guard.h"
 #include "routes.h"
 
-Router::Router(bool signedIn, QObject *parent)
+Router::Router(RouteTable table, bool signedIn, QObject *parent)
     : QObject(parent)
+    , m_table(std::move(table))
     , m_signedIn(signedIn)
 {
-    const RoutePage first = RouteTable::match(Routes::home());
+    const RoutePage first = m_table.match(Routes::home());
     m_stack = {redirectOf(first).value_or(first)};
 }
 
 std::optional<RoutePage> Router::redirectOf(const RoutePage &page) const
 {
     if (m_signedIn && page.isLogin())
-        return RouteTable::match(Routes::home());
+        return m_table.match(Routes::home());
     if (!m_signedIn && !page.isLogin())
-        return RouteTable::match(Routes::login());
+        return m_table.match(Routes::login());
     return std::nullopt;
 }
 
@@ -71,7 +72,7 @@ void Router::back()
 
 void Router::navigate(Change change, const QString &location, const QVariant &value)
 {
-    const RoutePage page = RouteTable::match(location, value);
+    const RoutePage page = m_table.match(location, value);
     if (const auto moved = redirectOf(page)) {
         reset(*moved);
         return;

@@ -26,7 +26,7 @@ public:
     Q_ENUM(Change)
 
     // Starts at "/", redirected by `signedIn`.
-    explicit Router(bool signedIn, QObject *parent = nullptr);
+    Router(RouteTable table, bool signedIn, QObject *parent = nullptr);
 
     bool signedIn() const { return m_signedIn; }
     // Follows the session holder; only a real change of the flag re-evaluates the redirect.
@@ -57,6 +57,7 @@ private:
     void navigate(Change change, const QString &location, const QVariant &value);
     void reset(const RoutePage &page);
 
+    const RouteTable m_table;
     bool m_signedIn;
     QList<RoutePage> m_stack;
     QList<QPointer<BackGuard>> m_guards; // newest last

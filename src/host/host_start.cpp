@@ -1,6 +1,6 @@
 #include "host_start.h"
 
-#include "app/app_identity.h"
+#include "shell/app_identity.h"
 #include "build_config.h"
 #include "debug_log.h"
 #include "host_options.h"

@@ -2,9 +2,9 @@
 #include "host_start.h"
 
 #ifdef Q_OS_WIN
-#include "win32/command_line.h"
-#include "win32/console.h"
-#include "win32/graphics_adapter.h"
+#include "host/win32/command_line.h"
+#include "host/win32/console.h"
+#include "host/win32/graphics_adapter.h"
 #include "win32/title_bar_glue.h"
 
 #include <windows.h>

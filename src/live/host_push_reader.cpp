@@ -1,7 +1,7 @@
 #include "host_push_reader.h"
 
-#include "live/signalr/hub_arguments.h"
-#include "live/signalr/unique_fields.h"
+#include "signalr/hub_arguments.h"
+#include "signalr/unique_fields.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "core/failures.h"
 #include "api/live_test_api.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/auth_api.h"
 #include "await_task.h"
 #include "memory_key_value_store.h"

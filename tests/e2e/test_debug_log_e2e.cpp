@@ -1,6 +1,6 @@
 #include "core/failures.h"
 #include "api/live_test_api.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
 #include "debug_log.h"

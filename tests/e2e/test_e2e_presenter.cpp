@@ -1,5 +1,5 @@
-#include "app/providers.h"
-#include "features/run/presenter_remote.h"
+#include "shell/providers.h"
+#include "features/stage/presenter_remote.h"
 #include "l10n/l10n.h"
 #include "layout_check.h"
 #include "live/run_args.h"

@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"

@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"

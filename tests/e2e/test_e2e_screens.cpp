@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"

@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "shell_window.h"
 #include "simulator_process.h"

@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
 #include "debug_log.h"

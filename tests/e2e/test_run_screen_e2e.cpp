@@ -1,4 +1,4 @@
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
 #include "auth/session_controller.h"
 #include "await_task.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "memory_key_value_store.h"
 #include "simulator_process.h"
 
@@ -37,7 +37,7 @@ struct ShellWindow {
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers->attachTo(*engine);
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             return component.errorString();

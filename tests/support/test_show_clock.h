@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/run/show_clock.h"
+#include "features/show/show_clock.h"
 
 #include <QPointer>
 

@@ -1,5 +1,5 @@
 #include "core/app_config.h"
-#include "app/window_options.h"
+#include "shell/window_options.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "await_task.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "auth/auth_session.h"
 #include "memory_key_value_store.h"
 #include "store/store_keys.h"

@@ -1,6 +1,6 @@
 #include "fake_host_hub.h"
-#include "features/run/console_model.h"
-#include "features/run/run_screen_model.h"
+#include "features/stage/console_model.h"
+#include "features/stage/run_screen_model.h"
 
 #include <QSignalSpy>
 #include <QTest>

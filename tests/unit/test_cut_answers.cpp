@@ -5,7 +5,7 @@
 #include "await_task.h"
 #include "core/app_config.h"
 #include "core/failures.h"
-#include "features/results/report_downloader.h"
+#include "features/resultkit/report_downloader.h"
 #include "memory_key_value_store.h"
 #include "stub_http_server.h"
 #include "test_tokens.h"

@@ -1,6 +1,6 @@
 #include "live/host_payloads.h"
 #include "live/host_push_reader.h"
-#include "live/signalr/message_reader.h"
+#include "signalr/message_reader.h"
 
 #include <QTest>
 

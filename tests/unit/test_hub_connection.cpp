@@ -1,6 +1,6 @@
 #include "core/failures.h"
-#include "live/signalr/hub_connection.h"
-#include "live/signalr/hub_errors.h"
+#include "signalr/hub_connection.h"
+#include "signalr/hub_errors.h"
 #include "signalr_test_server.h"
 #include "task_result.h"
 

@@ -1,7 +1,7 @@
-#include "live/signalr/event_stream_parser.h"
-#include "live/signalr/hub_protocol.h"
-#include "live/signalr/message_reader.h"
-#include "live/signalr/negotiation.h"
+#include "signalr/event_stream_parser.h"
+#include "signalr/hub_protocol.h"
+#include "signalr/message_reader.h"
+#include "signalr/negotiation.h"
 
 #include <QTest>
 

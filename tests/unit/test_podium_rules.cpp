@@ -1,6 +1,6 @@
-#include "features/results/result_rules.h"
-#include "features/run/confetti.h"
-#include "features/run/podium_rules.h"
+#include "features/resultkit/result_rules.h"
+#include "features/show/confetti.h"
+#include "features/show/podium_rules.h"
 
 #include <QTest>
 

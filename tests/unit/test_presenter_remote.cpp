@@ -1,5 +1,5 @@
 #include "fake_host_hub.h"
-#include "features/run/presenter_remote.h"
+#include "features/stage/presenter_remote.h"
 
 #include <QTest>
 

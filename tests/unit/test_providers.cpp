@@ -3,7 +3,7 @@
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
 #include "app/data_entry.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/auth_api.h"
 #include "memory_key_value_store.h"
 #include "store/store_keys.h"

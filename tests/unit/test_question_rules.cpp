@@ -1,5 +1,5 @@
-#include "features/run/question_rules.h"
-#include "features/run/text_fit.h"
+#include "features/question/question_rules.h"
+#include "features/question/text_fit.h"
 #include "ui/tokens.h"
 #include "ui/typography.h"
 

@@ -1,4 +1,4 @@
-#include "app/renderer_choice.h"
+#include "shell/renderer_choice.h"
 #include "store/app_settings.h"
 
 #include <QTest>

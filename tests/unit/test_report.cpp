@@ -1,6 +1,6 @@
 #include "core/failures.h"
-#include "features/results/report_downloader.h"
-#include "features/results/report_file.h"
+#include "features/resultkit/report_downloader.h"
+#include "features/resultkit/report_file.h"
 
 #include <QFile>
 #include <QSignalSpy>

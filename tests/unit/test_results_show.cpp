@@ -1,5 +1,5 @@
-#include "features/run/results_show_model.h"
-#include "features/run/show_controller.h"
+#include "features/show/results_show_model.h"
+#include "features/show/show_controller.h"
 #include "sound/sound_board.h"
 #include "test_show_clock.h"
 

@@ -1,5 +1,6 @@
 #include "api/live_test_models.h"
 #include "app/router.h"
+#include "shell/app_routes.h"
 #include "live/run_args.h"
 #include "app/routes.h"
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void matching()
     {
         QFETCH(QString, location);
-        const RoutePage matched = RouteTable::match(location);
+        const RoutePage matched = AppRoutes::table().match(location);
         QFETCH(QString, page);
         QCOMPARE(matched.name, page);
         QFETCH(QString, param);
@@ -61,29 +62,29 @@ private Q_SLOTS:
 
     void query()
     {
-        QCOMPARE(RouteTable::match(Routes::pastResults()).query.value(QStringLiteral("tab")).toString(),
+        QCOMPARE(AppRoutes::table().match(Routes::pastResults()).query.value(QStringLiteral("tab")).toString(),
                  QStringLiteral("past"));
-        QCOMPARE(RouteTable::match(Routes::pastResults()).name, QStringLiteral("HomeScreen"));
+        QCOMPARE(AppRoutes::table().match(Routes::pastResults()).name, QStringLiteral("HomeScreen"));
     }
 
     void handedValueOnlyOfThePageType()
     {
         const QVariant card = QVariant::fromValue(LiveTestCard{});
-        QVERIFY(RouteTable::match(Routes::start(QStringLiteral("t1")), card).value.isValid());
-        QVERIFY(!RouteTable::match(Routes::start(QStringLiteral("t1")), QStringLiteral("a text")).value.isValid());
-        QVERIFY(!RouteTable::match(Routes::result(QStringLiteral("s1")), card).value.isValid());
+        QVERIFY(AppRoutes::table().match(Routes::start(QStringLiteral("t1")), card).value.isValid());
+        QVERIFY(!AppRoutes::table().match(Routes::start(QStringLiteral("t1")), QStringLiteral("a text")).value.isValid());
+        QVERIFY(!AppRoutes::table().match(Routes::result(QStringLiteral("s1")), card).value.isValid());
     }
 
     void runPageAlwaysHasItsArguments()
     {
         const RunArgs handed{QStringLiteral("a/b"), QStringLiteral("Week 3"), 12, 30};
-        const RunArgs got = RouteTable::match(Routes::run(handed.sessionId), QVariant::fromValue(handed)).value.value<RunArgs>();
+        const RunArgs got = AppRoutes::table().match(Routes::run(handed.sessionId), QVariant::fromValue(handed)).value.value<RunArgs>();
         QCOMPARE(got.title, QStringLiteral("Week 3"));
         QCOMPARE(got.questionCount, 12);
         QCOMPARE(got.invited, 30);
 
         for (const QVariant &other : {QVariant(), QVariant::fromValue(LiveTestCard{}), QVariant(QStringLiteral("x"))}) {
-            const RoutePage page = RouteTable::match(Routes::run(QStringLiteral("a/b")), other);
+            const RoutePage page = AppRoutes::table().match(Routes::run(QStringLiteral("a/b")), other);
             QCOMPARE(page.value.metaType(), QMetaType::fromType<RunArgs>());
             const RunArgs fallback = page.value.value<RunArgs>();
             QCOMPARE(fallback.sessionId, QStringLiteral("a/b"));
@@ -109,7 +110,7 @@ private Q_SLOTS:
     void redirect()
     {
         QFETCH(bool, signedIn);
-        Router router(signedIn);
+        Router router(AppRoutes::table(), signedIn);
         QFETCH(QString, location);
         router.push(location);
         QFETCH(QString, page);
@@ -118,13 +119,13 @@ private Q_SLOTS:
 
     void firstPageFollowsTheSession()
     {
-        QCOMPARE(Router(false).current().name, QStringLiteral("LoginScreen"));
-        QCOMPARE(Router(true).current().name, QStringLiteral("HomeScreen"));
+        QCOMPARE(Router(AppRoutes::table(), false).current().name, QStringLiteral("LoginScreen"));
+        QCOMPARE(Router(AppRoutes::table(), true).current().name, QStringLiteral("HomeScreen"));
     }
 
     void signingInAndOutResetsTheStack()
     {
-        Router router(false);
+        Router router(AppRoutes::table(), false);
         QSignalSpy navigated(&router, &Router::navigated);
         router.setSignedIn(true);
         QCOMPARE(router.current().name, QStringLiteral("HomeScreen"));
@@ -146,7 +147,7 @@ private Q_SLOTS:
 
     void pushReplaceBackGo()
     {
-        Router router(true);
+        Router router(AppRoutes::table(), true);
         router.push(Routes::start(QStringLiteral("t1")));
         router.replace(Routes::run(QStringLiteral("s1")));
         QCOMPARE(router.depth(), 2);

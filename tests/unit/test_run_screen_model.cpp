@@ -1,5 +1,5 @@
 #include "fake_host_hub.h"
-#include "features/run/run_screen_model.h"
+#include "features/stage/run_screen_model.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "features/run/run_screen_rules.h"
+#include "features/stage/run_screen_rules.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 #include "features/home/live_tests_filter.h"
 #include "features/home/settings_rules.h"
 #include "features/login/login_flow.h"
-#include "features/run/auto_choices.h"
-#include "features/run/batch_choice.h"
+#include "features/picker/auto_choices.h"
+#include "features/picker/batch_choice.h"
 #include "auth/auth_api.h"
 #include "live/run_args.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "memory_key_value_store.h"
 #include "store/settings_controller.h"
 #include "store/store_keys.h"

@@ -1,4 +1,4 @@
-#include "app/window_options.h"
+#include "shell/window_options.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "app/routes.h"
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
-#include "features/run/show_controller.h"
+#include "features/show/show_controller.h"
 #include "layout_check.h"
 #include "layout_content.h"
 #include "live/run_args.h"

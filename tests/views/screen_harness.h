@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_config.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "auth/auth_session.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
@@ -120,7 +120,7 @@ public:
         failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             qWarning().noquote() << component.errorString();

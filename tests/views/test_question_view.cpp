@@ -1,6 +1,6 @@
 #include "app/routes.h"
 #include "fake_host_hub.h"
-#include "features/run/question_rules.h"
+#include "features/question/question_rules.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"

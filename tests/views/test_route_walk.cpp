@@ -1,4 +1,4 @@
-#include "app/route_table.h"
+#include "shell/app_routes.h"
 #include "layout_scenes.h"
 
 #include <QSet>
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void everyRouteHasAStop()
     {
         QSet<QString> names;
-        for (const Route &route : RouteTable::routes())
+        for (const Route &route : AppRoutes::table().routes())
             names.insert(route.name);
         const auto known = stops().keys();
         QCOMPARE(names, QSet<QString>(known.cbegin(), known.cend()));
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("stayMs");
-        for (const Route &route : RouteTable::routes()) {
+        for (const Route &route : AppRoutes::table().routes()) {
             QTest::addRow("%s, loaded", qPrintable(route.name)) << route.name << 1500;
             QTest::addRow("%s, still loading", qPrintable(route.name)) << route.name << 0;
         }

@@ -1,7 +1,7 @@
 #include "app/routes.h"
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
-#include "features/run/presenter_remote.h"
+#include "features/stage/presenter_remote.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"

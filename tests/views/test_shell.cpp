@@ -1,6 +1,7 @@
 #include "core/app_config.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "app/routes.h"
+#include "shell/app_routes.h"
 #include "memory_key_value_store.h"
 #include "ui/full_screen.h"
 #include "view_actions.h"
@@ -22,7 +23,7 @@ struct Shell {
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             qWarning().noquote() << component.errorString();
@@ -141,7 +142,7 @@ private Q_SLOTS:
         auto *pages = shell.window->findChild<QObject *>(QStringLiteral("app.pages"));
         Router *router = shell.providers.routerProvider();
         router->setSignedIn(true);
-        for (const Route &route : RouteTable::routes()) {
+        for (const Route &route : AppRoutes::table().routes()) {
             const QString location = QString(route.pattern).replace(QStringLiteral(":testId"), QStringLiteral("t1"))
                                          .replace(QStringLiteral(":sessionId"), QStringLiteral("s1"));
             router->push(location);

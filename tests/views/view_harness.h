@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_config.h"
-#include "app/providers.h"
+#include "shell/providers.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
 

@@ -1,7 +1,7 @@
 #include "result_screen_model.h"
 
 #include "app/routes.h"
-#include "result_rules.h"
+#include "features/resultkit/result_rules.h"
 
 void ResultScreenModel::setEntry(DataEntry *entry)
 {

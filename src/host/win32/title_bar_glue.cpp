@@ -1,6 +1,6 @@
 #include "title_bar_glue.h"
 
-#include "title_bar.h"
+#include "host/win32/title_bar.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

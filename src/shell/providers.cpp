@@ -1,5 +1,7 @@
 #include "providers.h"
 
+#include "app_routes.h"
+
 #include "api/graphql_client.h"
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
@@ -218,11 +220,38 @@ QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
     co_return QVariant::fromValue(result);
 }
 
+RunStarts *Providers::startsProvider()
+{
+    if (!m_starts) {
+        auto start = [this](StartRequest request) -> QCoro::Task<LiveTestSession> {
+            const QPointer<Providers> self(this);
+            LiveTestSession session = co_await liveTestApiProvider().start(
+                request.testId, request.autoSettings, request.batchIds, request.courseIds, request.wholeCourse);
+            if (self) {
+                // Its run count and the past runs changed.
+                liveTestsProvider()->invalidate();
+                pastSessionsProvider()->invalidate();
+            }
+            co_return session;
+        };
+        m_starts = new RunStarts(batchesProvider(), liveTestsProvider(), routerProvider(), std::move(start), this);
+    }
+    return m_starts;
+}
+
+ReportArchive *Providers::reportsProvider()
+{
+    if (!m_reports)
+        m_reports = new ReportArchive(
+            [this](QString sessionId) { return liveTestApiProvider().reportCsv(std::move(sessionId)); }, this);
+    return m_reports;
+}
+
 Router *Providers::routerProvider()
 {
     if (!m_router) {
         SessionController *session = sessionProvider();
-        m_router = new Router(session->signedIn(), this);
+        m_router = new Router(AppRoutes::table(), session->signedIn(), this);
         // Navigation follows the session: sign-in leads home, sign-out to the login view.
         connect(session, &SessionController::valueChanged, m_router.data(),
                 [router = m_router.data(), session] { router->setSignedIn(session->signedIn()); });

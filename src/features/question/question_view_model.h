@@ -2,13 +2,13 @@
 
 #include "app_export.h"
 #include "live/run_controller.h"
+#include "question_actions.h"
 #include "question_rules.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class RunScreenModel;
 
 // What the question view shows in each of its phases (open, locked, revealed) and whether
 // its buttons act now. Its presses go through the run screen's rules.
@@ -38,7 +38,7 @@ class QB_APP_EXPORT QuestionViewModel : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY readinessChanged)
 
 public:
-    explicit QuestionViewModel(RunScreenModel &screen);
+    explicit QuestionViewModel(QuestionActions &screen);
 
     void setRun(RunController *run);
 
@@ -74,6 +74,6 @@ Q_SIGNALS:
 private:
     RunPhase::Value phase() const { return m_run ? m_run->phase() : RunPhase::Connecting; }
 
-    RunScreenModel &m_screen;
+    QuestionActions &m_screen;
     QPointer<RunController> m_run;
 };

@@ -6,6 +6,8 @@
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
 #include "core/app_config.h"
+#include "features/picker/run_starts.h"
+#include "features/resultkit/report_archive.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_controllers.h"
 #include "net/request_scope.h"
@@ -59,6 +61,8 @@ class QB_APP_EXPORT Providers : public QObject
     Q_PROPERTY(Router *router READ routerProvider CONSTANT)
     Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
     Q_PROPERTY(RunControllers *runs READ runProvider CONSTANT)
+    Q_PROPERTY(RunStarts *starts READ startsProvider CONSTANT)
+    Q_PROPERTY(ReportArchive *reports READ reportsProvider CONSTANT)
 
 public:
     Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
@@ -96,6 +100,9 @@ public:
     void overrideHostHubFactory(HostHubFactory factory) { m_hubOverride = std::move(factory); }
     // One RunController per live run, held by the views that show it.
     RunControllers *runProvider();
+    // What the views' features need of the program, each in a small service of its own.
+    RunStarts *startsProvider();
+    ReportArchive *reportsProvider();
 
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
@@ -138,6 +145,8 @@ private:
     QPointer<DataFamily> m_results;
     QPointer<Router> m_router;
     QPointer<RunControllers> m_runs;
+    QPointer<RunStarts> m_starts;
+    QPointer<ReportArchive> m_reports;
     HostHubFactory m_hubOverride;
     QPointer<SoundBoard> m_sounds;
 };

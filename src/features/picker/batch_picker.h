@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/data_entry.h"
-#include "app/providers.h"
 #include "app_export.h"
 #include "batch_choice.h"
+#include "run_starts.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -21,7 +21,7 @@ class QB_APP_EXPORT BatchPicker : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(Providers *app READ app WRITE setApp NOTIFY inputsChanged)
+    Q_PROPERTY(RunStarts *starts READ starts WRITE setStarts NOTIFY inputsChanged)
     Q_PROPERTY(QString testId READ testId WRITE setTestId NOTIFY inputsChanged)
     // The card handed along by the home tile; anything else counts as none.
     Q_PROPERTY(QVariant routeCard READ routeCard WRITE setRouteCard NOTIFY inputsChanged)
@@ -48,8 +48,8 @@ public:
 
     explicit BatchPicker(QObject *parent = nullptr);
 
-    Providers *app() const { return m_app; }
-    void setApp(Providers *app);
+    RunStarts *starts() const { return m_starts; }
+    void setStarts(RunStarts *starts);
     QString testId() const { return m_choice.testId(); }
     void setTestId(const QString &testId);
     QVariant routeCard() const { return m_routeCard; }
@@ -95,7 +95,7 @@ private:
     void readInputs();
     void changeChoice(const std::function<void()> &change);
 
-    QPointer<Providers> m_app;
+    QPointer<RunStarts> m_starts;
     QVariant m_routeCard;
     QPointer<DataEntry> m_batches;
     QPointer<DataEntry> m_liveTests;

@@ -3,7 +3,6 @@
 #include "core/failures.h"
 #include "api/live_test_api.h"
 #include "app/data_entry.h"
-#include "app/providers.h"
 #include "app/routes.h"
 
 #include <QLoggingCategory>
@@ -31,11 +30,11 @@ BatchPicker::BatchPicker(QObject *parent)
 {
 }
 
-void BatchPicker::setApp(Providers *app)
+void BatchPicker::setStarts(RunStarts *starts)
 {
-    if (m_app == app)
+    if (m_starts == starts)
         return;
-    m_app = app;
+    m_starts = starts;
     rewire();
 }
 
@@ -69,12 +68,12 @@ void BatchPicker::rewire()
     }
     m_batches = nullptr;
     m_liveTests = nullptr;
-    if (m_complete && m_app && !m_choice.testId().isEmpty()) {
-        m_batches = m_app->batchesProvider()->entry(m_choice.testId());
+    if (m_complete && m_starts && m_starts->batches() && !m_choice.testId().isEmpty()) {
+        m_batches = m_starts->batches()->entry(m_choice.testId());
         connect(m_batches, &DataEntry::changed, this, &BatchPicker::readInputs);
         m_batches->use();
         if (!m_routeCard.canConvert<LiveTestCard>()) {
-            m_liveTests = m_app->liveTestsProvider();
+            m_liveTests = m_starts->liveTests();
             connect(m_liveTests, &DataEntry::changed, this, &BatchPicker::readInputs);
             m_liveTests->use();
         }
@@ -185,18 +184,17 @@ void BatchPicker::start()
 QCoro::Task<> BatchPicker::run()
 {
     const std::optional<StartRequest> request = m_choice.startRequest();
-    if (!request || m_busy || !m_app)
+    if (!request || m_busy || !m_starts)
         co_return;
     m_busy = true;
     m_error.clear();
     Q_EMIT changed();
 
     QPointer<BatchPicker> self(this);
-    QPointer<Providers> app(m_app);
+    const QPointer<RunStarts> starts(m_starts);
     LiveTestSession session;
     try {
-        session = co_await app->liveTestApiProvider().start(request->testId, request->autoSettings, request->batchIds,
-                                                            request->courseIds, request->wholeCourse);
+        session = co_await starts->start(*request);
     } catch (...) {
         const QString error = messageOf(std::current_exception());
         qCInfo(lcPicker) << "Start of live test" << request->testId << "failed:" << error;
@@ -208,12 +206,7 @@ QCoro::Task<> BatchPicker::run()
         co_return;
     }
     qCInfo(lcPicker) << "Started live test" << request->testId << "as run" << session.id;
-    if (app) {
-        // Its run count and the past runs changed.
-        app->liveTestsProvider()->invalidate();
-        app->pastSessionsProvider()->invalidate();
-    }
-    if (!self || !app)
+    if (!self || !starts || !starts->router())
         co_return;
-    app->routerProvider()->replace(Routes::run(session.id), QVariant::fromValue(m_choice.runArgsOf(session)));
+    starts->router()->replace(Routes::run(session.id), QVariant::fromValue(m_choice.runArgsOf(session)));
 }

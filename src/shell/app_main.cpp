@@ -1,10 +1,10 @@
 #include "app_main.h"
 
-#include "app/app_identity.h"
-#include "app/providers.h"
-#include "app/renderer_choice.h"
-#include "app/startup.h"
-#include "app/window_options.h"
+#include "shell/app_identity.h"
+#include "shell/providers.h"
+#include "shell/renderer_choice.h"
+#include "shell/startup.h"
+#include "shell/window_options.h"
 #include "core/app_config.h"
 #include "store/secure_key_value_store.h"
 #include "ui/fonts.h"
@@ -64,7 +64,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     std::optional<Providers> providers; // outlives the engine and all that QML makes
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/app/TeacherApp.qml")));
+    QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
 
     std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));
     const AppSettings settings = QCoro::waitFor(std::move(settingsRead));

@@ -7,7 +7,7 @@ ReportDownloader {
 
     property Item view
 
-    app: App
+    archive: App.reports
 
     function start(context, sessionId, title) {
         view = context

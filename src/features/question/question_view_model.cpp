@@ -1,9 +1,8 @@
 #include "question_view_model.h"
 
 #include "l10n/l10n.h"
-#include "run_screen_model.h"
 
-QuestionViewModel::QuestionViewModel(RunScreenModel &screen)
+QuestionViewModel::QuestionViewModel(QuestionActions &screen)
     : m_screen(screen)
 {
 }

@@ -4,8 +4,9 @@
 #include "live/run_controller.h"
 #include "lobby_model.h"
 #include "presenter_remote.h"
-#include "question_view_model.h"
-#include "results_show_model.h"
+#include "features/question/question_actions.h"
+#include "features/question/question_view_model.h"
+#include "features/show/results_show_model.h"
 #include "run_screen_rules.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@
 // the confirmation that is open and the way out. Buttons and presenter keys call the same
 // methods; each acts only in the phase it belongs to, so a view fading out or a dialog
 // answered late does nothing.
-class QB_APP_EXPORT RunScreenModel : public QObject
+class QB_APP_EXPORT RunScreenModel : public QObject, public QuestionActions
 {
     Q_OBJECT
     QML_ELEMENT
@@ -81,10 +82,10 @@ public:
     // Starts the first question; asks first when nobody has joined.
     Q_INVOKABLE void start();
     Q_INVOKABLE void sendAgain();
-    Q_INVOKABLE void lock();
-    Q_INVOKABLE void reveal();
+    Q_INVOKABLE void lock() override;
+    Q_INVOKABLE void reveal() override;
     // The next question, or the results after the last.
-    Q_INVOKABLE void advance();
+    Q_INVOKABLE void advance() override;
     Q_INVOKABLE void pauseAuto();
     Q_INVOKABLE void resumeAuto();
     Q_INVOKABLE void retry();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app_export.h"
-#include "live/signalr/hub_arguments.h"
-#include "live/signalr/hub_connection_options.h"
-#include "live/signalr/outcome.h"
+#include "signalr/hub_arguments.h"
+#include "signalr/hub_connection_options.h"
+#include "signalr/outcome.h"
 #include "net/request_policy.h"
 #include "net/request_scope.h"
 

@@ -13,7 +13,7 @@ Rectangle {
 
     BatchPicker {
         id: picker
-        app: App
+        starts: App.starts
         testId: page.route.params.testId || ""
         routeCard: page.route.value
     }

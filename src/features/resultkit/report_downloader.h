@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/providers.h"
 #include "app_export.h"
+#include "report_archive.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -12,9 +12,6 @@
 
 #include <functional>
 
-// Fetches a run's CSV report by its id; raises the back end's failures.
-using ReportSource = std::function<QCoro::Task<QByteArray>(QString sessionId)>;
-
 // One report download for one view: fetch, save to the Downloads folder, then say so. Made
 // as a child of the view that asked, so that a view that has gone hears nothing; the file
 // is written all the same.
@@ -23,7 +20,7 @@ class QB_APP_EXPORT ReportDownloader : public QObject
     Q_OBJECT
     QML_ELEMENT
     // Where the report comes from, unless a source was given.
-    Q_PROPERTY(Providers *app MEMBER m_app NOTIFY appChanged)
+    Q_PROPERTY(ReportArchive *archive MEMBER m_archive NOTIFY archiveChanged)
 
 public:
     explicit ReportDownloader(QObject *parent = nullptr);
@@ -38,12 +35,12 @@ Q_SIGNALS:
     void saved(const QString &path, const QUrl &fileUrl);
     void failed(const QString &message);
     void finished();
-    void appChanged();
+    void archiveChanged();
 
 private:
     ReportSource source() const;
 
     ReportSource m_source;
-    QPointer<Providers> m_app;
+    QPointer<ReportArchive> m_archive;
     std::function<QString()> m_folder;
 };

@@ -1,7 +1,6 @@
 #include "report_downloader.h"
 
 #include "core/failures.h"
-#include "api/live_test_api.h"
 #include "report_file.h"
 
 #include <QDir>
@@ -23,13 +22,13 @@ ReportSource ReportDownloader::source() const
 {
     if (m_source)
         return m_source;
-    const QPointer<Providers> providers = m_app;
-    if (!providers)
+    const QPointer<ReportArchive> archive = m_archive;
+    if (!archive)
         return {};
-    return [providers](QString sessionId) -> QCoro::Task<QByteArray> {
-        if (!providers)
+    return [archive](QString sessionId) -> QCoro::Task<QByteArray> {
+        if (!archive)
             throw std::runtime_error("The report could not be downloaded.");
-        co_return co_await providers->liveTestApiProvider().reportCsv(std::move(sessionId));
+        co_return co_await archive->source()(std::move(sessionId));
     };
 }
 

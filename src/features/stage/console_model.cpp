@@ -2,7 +2,7 @@
 
 #include "core/number_text.h"
 #include "l10n/l10n.h"
-#include "question_rules.h"
+#include "features/question/question_rules.h"
 
 #include <algorithm>
 
