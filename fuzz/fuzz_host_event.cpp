@@ -45,8 +45,8 @@ void trapReaderWarnings(QtMsgType type, const QMessageLogContext &context, const
 
 void checkQuestion(const LiveQuestion &question)
 {
-    for (const qint64 now : {std::numeric_limits<qint64>::min(), qint64(0), qint64(question.deadlineTs),
-                             std::numeric_limits<qint64>::max()}) {
+    for (const qint64 now :
+         {std::numeric_limits<qint64>::min(), qint64(0), qint64(question.deadlineTs), std::numeric_limits<qint64>::max()}) {
         const qint64 remaining = question.remainingMs(now);
         check(remaining >= 0 && remaining <= LiveQuestion::maxRemainingMs);
     }
@@ -86,8 +86,7 @@ void checkAnsweredEitherWay(std::string_view payload)
     if (!fastPush)
         return;
     const auto &generalPush = std::get<HubProtocol::Invocation>(general);
-    check(answeredSummary(readHostPush(name, fastPush->arguments))
-          == answeredSummary(readHostPush(name, generalPush.arguments)));
+    check(answeredSummary(readHostPush(name, fastPush->arguments)) == answeredSummary(readHostPush(name, generalPush.arguments)));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <cstdio>
-#include <string>
 #include <ctime>
+#include <string>
 
 // What one flood measured: events counted by the receiving handler over the time from asking
 // for the flood (or, in process, from the first event) to the last event, and the processor
@@ -26,8 +26,7 @@ struct FloodResult {
         std::string name = who;
         if (!transport.isEmpty())
             name += " over " + transport.toStdString();
-        std::printf("%s: %d events, %d per frame, %.3f s, %.0f events/s", name.c_str(), events, perFrame, seconds,
-                    perSecond());
+        std::printf("%s: %d events, %d per frame, %.3f s, %.0f events/s", name.c_str(), events, perFrame, seconds, perSecond());
         if (cpuSeconds > 0 && events > 0)
             std::printf(", %.3f us CPU per event", cpuSeconds * 1e6 / events);
         std::printf("\n");

@@ -43,7 +43,8 @@ QCoro::Task<FloodResult> floodInProcess(int events, int perFrame, HubTransportTy
     QObject anchor;
     anchor.moveToThread(&hubThread);
     SignalrTestServer *server = nullptr;
-    QMetaObject::invokeMethod(&anchor, [&] { server = new SignalrTestServer; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &anchor, [&] { server = new SignalrTestServer; }, Qt::BlockingQueuedConnection);
 
     QNetworkAccessManager network;
     HubConnectionOptions options;
@@ -68,7 +69,8 @@ QCoro::Task<FloodResult> floodInProcess(int events, int perFrame, HubTransportTy
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
 
     co_await connection.stop();
-    QMetaObject::invokeMethod(&anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
     hubThread.quit();
     hubThread.wait();
     co_return result;

@@ -33,15 +33,13 @@ Flood floodOf(const QStringList &arguments)
     QCommandLineParser parser;
     const QCommandLineOption simulator(QStringLiteral("simulator"), QStringLiteral("Simulator origin."), QStringLiteral("url"));
     const QCommandLineOption session(QStringLiteral("session"), QStringLiteral("Run to host."), QStringLiteral("id"));
-    const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("Events to count."), QStringLiteral("n"),
-                                    QStringLiteral("200000"));
-    const QCommandLineOption batch(QStringLiteral("batch"), QStringLiteral("Events per frame."), QStringLiteral("n"),
-                                   QStringLiteral("50"));
-    const QCommandLineOption warmUp(QStringLiteral("warm-up"), QStringLiteral("Events flooded first, not counted."),
-                                    QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption events(
+        QStringLiteral("events"), QStringLiteral("Events to count."), QStringLiteral("n"), QStringLiteral("200000"));
+    const QCommandLineOption batch(QStringLiteral("batch"),
+                                                  QStringLiteral("Events per frame."), QStringLiteral("n"), QStringLiteral("50"));
+    const QCommandLineOption warmUp(QStringLiteral("warm-up"), QStringLiteral("Events flooded first, not counted."), QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption transport(QStringLiteral("transport"),
-                                       QStringLiteral("In process: WebSockets, ServerSentEvents or LongPolling; repeatable."),
-                                       QStringLiteral("name"));
+        QStringLiteral("In process: WebSockets, ServerSentEvents or LongPolling; repeatable."), QStringLiteral("name"));
     parser.addOptions({simulator, session, events, batch, warmUp, transport});
     parser.addPositionalArgument(QStringLiteral("events"), QStringLiteral("In process: events to count."));
     parser.addPositionalArgument(QStringLiteral("per-frame"), QStringLiteral("In process: events per frame."));
@@ -100,11 +98,12 @@ int main(int argc, char **argv)
             QCoreApplication::exit(2);
             return;
         }
-        measure(std::move(flood)).then([] { QCoreApplication::exit(0); },
-                                      [](const std::exception &e) {
-                                          std::fprintf(stderr, "hub_ingest: %s\n", e.what());
-                                          QCoreApplication::exit(1);
-                                      });
+        measure(std::move(flood))
+            .then([] { QCoreApplication::exit(0); },
+                  [](const std::exception &e) {
+                      std::fprintf(stderr, "hub_ingest: %s\n", e.what());
+                      QCoreApplication::exit(1);
+                  });
     });
     return app.exec();
 }

@@ -1,10 +1,10 @@
 #include "simulator_flood.h"
 
-#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_state.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "simulator_process.h"
 
 #include <QElapsedTimer>
@@ -53,8 +53,8 @@ QString demoTeacher()
 
 RunState stateFrom(const QString &sessionId, const HostSnapshot &snapshot)
 {
-    const RunState state =
-        RunState::initial(RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0}).fromSnapshot(snapshot);
+    const RunState state = RunState::initial(RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0})
+                               .fromSnapshot(snapshot);
     if (state.phase != RunPhase::Question && state.phase != RunPhase::Locked)
         throw std::runtime_error("the run has no open question, so answered pushes would not apply");
     return state;

@@ -6,7 +6,7 @@
 #include <QString>
 
 struct SimulatorFlood {
-    QString origin;    // "http://127.0.0.1:PORT"
+    QString origin; // "http://127.0.0.1:PORT"
     QString sessionId; // a run of Asha's with a question open
     int events = 0;
     int perFrame = 0;

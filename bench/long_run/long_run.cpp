@@ -11,8 +11,6 @@
 // question to the last, or something was left behind. The renderer is the program's own
 // choice unless Qt's environment variables make it. QB_CENSUS_TIMERS=1 lists the running
 // timers at each count, QB_LONG_RUN_EVERY=N prints the resident memory every N questions.
-#include "shell/providers.h"
-#include "shell/renderer_choice.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "bench_figure.h"
@@ -21,6 +19,8 @@
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "object_census.h"
+#include "shell/providers.h"
+#include "shell/renderer_choice.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 

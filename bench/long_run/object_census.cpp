@@ -14,8 +14,7 @@ int runningTimers()
 {
     QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
     int running = 0;
-    for (int id = 1; id < 4096; ++id)
-    {
+    for (int id = 1; id < 4096; ++id) {
         const int left = loop->remainingTime(id);
         running += left >= 0;
         if (left >= 0 && qEnvironmentVariableIsSet("QB_CENSUS_TIMERS"))
@@ -57,11 +56,11 @@ ObjectCensus ObjectCensus::of(const QList<QObject *> &roots)
 QString ObjectCensus::line() const
 {
     return QStringLiteral("%1 objects, %2 running timers, %3 replies, %4 sockets, %5 items, %6 run pages, %7 run controllers")
-        .arg(objects)
-        .arg(activeTimers)
-        .arg(replies)
-        .arg(sockets)
-        .arg(items)
-        .arg(runPages)
-        .arg(runControllers);
+                              .arg(objects)
+                              .arg(activeTimers)
+                              .arg(replies)
+                              .arg(sockets)
+                              .arg(items)
+                              .arg(runPages)
+                              .arg(runControllers);
 }

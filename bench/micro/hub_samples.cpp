@@ -52,11 +52,20 @@ Json::Value questionPayload()
 Json::Value snapshotPayload()
 {
     const Json::Value session{
-        {"id", "ses-e2d16ad200"},     {"sessionId", "ses-e2d16ad200"}, {"testId", "lt-kinematics"},
-        {"title", "Kinematics Quick Check"}, {"status", "RUNNING"},  {"startedAt", "2026-12-16T13:19:59.316Z"},
-        {"finishedAt", nullptr},      {"batchNames", Json::Value::array({"Morning A", "Morning B"})},
-        {"invited", rosterSize + 2},  {"joined", rosterSize},        {"questionCount", 6},
-        {"secondsPerQuestion", 20},   {"runNumber", 4},              {"hostName", "Asha Verma"},
+        {"id", "ses-e2d16ad200"},
+        {"sessionId", "ses-e2d16ad200"},
+        {"testId", "lt-kinematics"},
+        {"title", "Kinematics Quick Check"},
+        {"status", "RUNNING"},
+        {"startedAt", "2026-12-16T13:19:59.316Z"},
+        {"finishedAt", nullptr},
+        {"batchNames", Json::Value::array({"Morning A", "Morning B"})},
+        {"invited", rosterSize + 2},
+        {"joined", rosterSize},
+        {"questionCount", 6},
+        {"secondsPerQuestion", 20},
+        {"runNumber", 4},
+        {"hostName", "Asha Verma"},
     };
     return Json::Value{
         {"status", "RUNNING"},
@@ -80,9 +89,8 @@ Json::Value snapshotPayload()
 
 std::string answeredRecord(int count)
 {
-    const HubProtocol::Invocation push{.target = "answered",
-                                       .invocationId = std::nullopt,
-                                       .arguments = Json::Value::array({answeredPayload(count)})};
+    const HubProtocol::Invocation push{
+        .target = "answered", .invocationId = std::nullopt, .arguments = Json::Value::array({answeredPayload(count)})};
     std::string record = HubProtocol::invocationRecord(push);
     record.pop_back();
     return record;

@@ -39,7 +39,7 @@ void parseSnapshot(benchmark::State &state)
 BENCHMARK(parseSnapshot);
 
 // Text to event: the record, the message, then the payload, with `read` for the middle step.
-template <typename Read>
+template<typename Read>
 void readAnsweredRecord(benchmark::State &state, Read read)
 {
     const std::string record = HubSamples::answeredRecord(17);

@@ -10,7 +10,6 @@
 // The same seed draws the same faults at the same moments; `first` replays from that run on.
 // QB_SOAK_TRACE=1 writes every change of the panel's state to standard error.
 #include "api/live_test_api.h"
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "clumsy_hands.h"
@@ -18,6 +17,7 @@
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "run_record.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "soak_faults.h"

@@ -9,9 +9,9 @@ using J = nlohmann::ordered_json;
 
 namespace {
 
-constexpr std::array allKinds{FaultKind::HubDropped,        FaultKind::HubDroppedRefused, FaultKind::HubClosedReconnect,
-                              FaultKind::HubClosedError,    FaultKind::GraphqlError,      FaultKind::GraphqlSlow,
-                              FaultKind::TokenExpiring,     FaultKind::ClockSkew,         FaultKind::WebSocketsRefused,
+constexpr std::array allKinds{FaultKind::HubDropped,     FaultKind::HubDroppedRefused, FaultKind::HubClosedReconnect,
+                              FaultKind::HubClosedError, FaultKind::GraphqlError,      FaultKind::GraphqlSlow,
+                              FaultKind::TokenExpiring,  FaultKind::ClockSkew,         FaultKind::WebSocketsRefused,
                               FaultKind::NetworkGone};
 
 // Asha's tests: every question type, passages and pictures among them.
@@ -104,7 +104,8 @@ void pull(SimulatorProcess &sim, const Fault &fault, const QString &sessionId)
         sim.control(QStringLiteral("hub/close"), J{{"sessionId", id}, {"error", "The server is shutting down."}});
         break;
     case FaultKind::GraphqlError:
-        sim.control(QStringLiteral("faults"), J{{"path", "/graphql"}, {"count", 2}, {"status", 503}, {"body", "Service Unavailable"}});
+        sim.control(QStringLiteral("faults"),
+                                   J{{"path", "/graphql"}, {"count", 2}, {"status", 503}, {"body", "Service Unavailable"}});
         break;
     case FaultKind::GraphqlSlow:
         sim.control(QStringLiteral("faults"), J{{"path", "/graphql"}, {"count", 2}, {"delayMs", 4000}});
@@ -128,8 +129,6 @@ void pull(SimulatorProcess &sim, const Fault &fault, const QString &sessionId)
 void heal(SimulatorProcess &sim)
 {
     sim.control(QStringLiteral("faults"), std::nullopt, "DELETE");
-    sim.control(QStringLiteral("options"), J{{"refuseWebSockets", false},
-                                             {"refuseServerSentEvents", false},
-                                             {"skewMs", 0},
-                                             {"tokenLifetimeSeconds", 3600}});
+    sim.control(QStringLiteral("options"),
+        J{{"refuseWebSockets", false}, {"refuseServerSentEvents", false}, {"skewMs", 0}, {"tokenLifetimeSeconds", 3600}});
 }

@@ -10,21 +10,21 @@ class SimulatorProcess;
 
 // The simulator's levers a soak run pulls, each at a moment of its own.
 enum class FaultKind {
-    HubDropped,         // the socket dies; the client reconnects by itself
-    HubDroppedRefused,  // ... and its first ways back are refused
+    HubDropped, // the socket dies; the client reconnects by itself
+    HubDroppedRefused, // ... and its first ways back are refused
     HubClosedReconnect, // the hub says goodbye and allows a reconnect
-    HubClosedError,     // the hub closes with an error, no reconnect allowed
-    GraphqlError,       // the back end answers 503
-    GraphqlSlow,        // ... or takes seconds to answer
-    TokenExpiring,      // tokens live barely past the refresh margin, then the socket dies
-    ClockSkew,          // the server's clock is five minutes off, either way
-    WebSocketsRefused,  // the network blocks WebSockets (and sometimes event streams), then the socket dies
-    NetworkGone,        // the panel's own network is away for 20 s
+    HubClosedError, // the hub closes with an error, no reconnect allowed
+    GraphqlError, // the back end answers 503
+    GraphqlSlow, // ... or takes seconds to answer
+    TokenExpiring, // tokens live barely past the refresh margin, then the socket dies
+    ClockSkew, // the server's clock is five minutes off, either way
+    WebSocketsRefused, // the network blocks WebSockets (and sometimes event streams), then the socket dies
+    NetworkGone, // the panel's own network is away for 20 s
 };
 
 struct Fault {
     FaultKind kind = FaultKind::HubDropped;
-    int atMs = 0;     // after the run's first question opened
+    int atMs = 0; // after the run's first question opened
     bool alt = false; // skew backwards; event streams blocked as well
 };
 

@@ -41,8 +41,8 @@ int main(int argc, char **argv)
         pace(pacing, [&](int count) {
             for (int i = 0; i < count && !waiting.isEmpty(); ++i)
                 joined << waiting.takeFirst();
-            bench.push(LobbyEvent{LobbyInfo{
-                .invited = students, .joined = int(joined.size()), .joinedNames = joined, .notJoinedNames = waiting}});
+            bench.push(LobbyEvent{
+                LobbyInfo{.invited = students, .joined = int(joined.size()), .joinedNames = joined, .notJoinedNames = waiting}});
         });
         while (!waiting.isEmpty())
             QTest::qWait(100);

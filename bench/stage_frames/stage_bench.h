@@ -4,7 +4,6 @@
 // root window with the run screen open, and an empty stage to compare with. The window is
 // 1440 × 900, or QB_STAGE_SIZE (e.g. 1920x1080); the renderer is Qt's choice, so
 // QT_QUICK_BACKEND=software or QSG_RHI_BACKEND=opengl pick one.
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "bench_figure.h"
 #include "drawn_in_software.h"
@@ -12,6 +11,7 @@
 #include "frame_phases.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "test_tokens.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // Start-up floor for the benchmark: what any Qt Quick program costs before its own work.
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {

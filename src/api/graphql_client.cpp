@@ -68,11 +68,9 @@ Json::Value GraphqlClient::dataOf(int status, const QByteArray &body)
 
         qCDebug(lcApi).noquote() << "GraphQL: error answer," << httpStatus << "code" << code.value_or(QStringLiteral("none"));
         if (code == SessionExpiredException::codeName()) {
-            throw SessionExpiredException(message && !message->isEmpty() ? *message
-                                                                         : SessionExpiredException::defaultMessage());
+            throw SessionExpiredException(message && !message->isEmpty() ? *message : SessionExpiredException::defaultMessage());
         }
-        throw GraphqlException(message && !message->isEmpty() ? *message : QStringLiteral("Something went wrong."),
-                               code);
+        throw GraphqlException(message && !message->isEmpty() ? *message : QStringLiteral("Something went wrong."), code);
     }
 
     const Json::Value &data = Json::field(answer, "data");

@@ -44,29 +44,29 @@ GraphqlLiveTestApi::GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessMan
 
 QCoro::Task<QList<LiveTestCard>> GraphqlLiveTestApi::liveTests()
 {
-    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::liveTests),
-                                                      variablesWith("courseId", nullptr));
+    const Json::Value data
+        = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::liveTests), variablesWith("courseId", nullptr));
     co_return readList<LiveTestCard>(data, "QuillBay_tutorLiveTests");
 }
 
 QCoro::Task<QList<LiveTestSession>> GraphqlLiveTestApi::sessions(int take)
 {
-    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::sessions),
-                                                      variablesWith("take", take));
+    const Json::Value data
+        = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::sessions), variablesWith("take", take));
     co_return readList<LiveTestSession>(data, "QuillBay_tutorLiveTestSessions");
 }
 
 QCoro::Task<QList<LiveTestBatch>> GraphqlLiveTestApi::batches(QString testId)
 {
-    const Json::Value data = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::batches),
-                                                      variablesWith("testId", testId.toStdString()));
+    const Json::Value data
+        = co_await m_graphql.query(QString::fromUtf8(LiveTestDocuments::batches), variablesWith("testId", testId.toStdString()));
     co_return readList<LiveTestBatch>(data, "QuillBay_tutorLiveTestBatches");
 }
 
 GraphqlLiveTestApi::Request GraphqlLiveTestApi::startMutation(const QString &testId,
                                                               const std::optional<AutoSettings> &autoSettings,
-                                                              const QStringList &batchIds,
-                                                              const QStringList &courseIds, bool wholeCourse)
+                                                              const QStringList &batchIds, const QStringList &courseIds,
+                                                              bool wholeCourse)
 {
     QStringList declarations{QStringLiteral("$testId: String!")};
     QStringList arguments{QStringLiteral("testId: $testId")};
@@ -88,9 +88,10 @@ GraphqlLiveTestApi::Request GraphqlLiveTestApi::startMutation(const QString &tes
         arguments.append(QStringLiteral("auto: $auto"));
         variables["auto"] = autoSettings->toJson();
     }
-    const QString document = QString::fromUtf8(LiveTestDocuments::startHead) + declarations.join(QStringLiteral(", "))
-        + QString::fromUtf8(LiveTestDocuments::startMiddle) + arguments.join(QStringLiteral(", "))
-        + QString::fromUtf8(LiveTestDocuments::startFields) + QString::fromUtf8(LiveTestDocuments::startTail);
+    const QString document = QString::fromUtf8(LiveTestDocuments::startHead)
+        + declarations.join(QStringLiteral(", ")) + QString::fromUtf8(LiveTestDocuments::startMiddle)
+                            + arguments.join(QStringLiteral(", ")) + QString::fromUtf8(LiveTestDocuments::startFields)
+                                             + QString::fromUtf8(LiveTestDocuments::startTail);
     return Request{.document = document, .variables = std::move(variables)};
 }
 

@@ -26,8 +26,8 @@ public:
     virtual QCoro::Task<QList<LiveTestSession>> sessions(int take) = 0;
     virtual QCoro::Task<QList<LiveTestBatch>> batches(QString testId) = 0;
     virtual QCoro::Task<LiveTestSession> start(QString testId, std::optional<AutoSettings> autoSettings,
-                                               QStringList batchIds = {}, QStringList courseIds = {},
-                                               bool wholeCourse = false) = 0;
+                                               QStringList batchIds = {}, QStringList courseIds = {}, bool wholeCourse = false)
+        = 0;
     // The number of students notified; 0 when everyone has joined.
     virtual QCoro::Task<qint64> inviteAgain(QString sessionId) = 0;
     virtual QCoro::Task<LiveTestResult> result(QString sessionId) = 0;
@@ -46,9 +46,8 @@ public:
     QCoro::Task<QList<LiveTestCard>> liveTests() override;
     QCoro::Task<QList<LiveTestSession>> sessions(int take) override;
     QCoro::Task<QList<LiveTestBatch>> batches(QString testId) override;
-    QCoro::Task<LiveTestSession> start(QString testId, std::optional<AutoSettings> autoSettings,
-                                       QStringList batchIds = {}, QStringList courseIds = {},
-                                       bool wholeCourse = false) override;
+    QCoro::Task<LiveTestSession> start(QString testId, std::optional<AutoSettings> autoSettings, QStringList batchIds = {},
+                                       QStringList courseIds = {}, bool wholeCourse = false) override;
     QCoro::Task<qint64> inviteAgain(QString sessionId) override;
     QCoro::Task<LiveTestResult> result(QString sessionId) override;
     QCoro::Task<QByteArray> reportCsv(QString sessionId) override;

@@ -84,8 +84,8 @@ Json::Value AutoSettings::toJson() const
     return object;
 }
 
-AutoSettings AutoSettings::copyWith(std::optional<bool> reveal, std::optional<bool> next,
-                                    std::optional<int> revealSecs, std::optional<int> startSecs) const
+AutoSettings AutoSettings::copyWith(std::optional<bool> reveal, std::optional<bool> next, std::optional<int> revealSecs,
+                                    std::optional<int> startSecs) const
 {
     AutoSettings copy = *this;
     copy.autoReveal = reveal.value_or(autoReveal);
@@ -97,8 +97,7 @@ AutoSettings AutoSettings::copyWith(std::optional<bool> reveal, std::optional<bo
 
 size_t qHash(const AutoSettings &settings, size_t seed) noexcept
 {
-    return qHashMulti(seed, settings.autoReveal, settings.autoNext, settings.revealSeconds,
-                      settings.autoStartSeconds);
+    return qHashMulti(seed, settings.autoReveal, settings.autoNext, settings.revealSeconds, settings.autoStartSeconds);
 }
 
 LiveTestCard LiveTestCard::fromJson(const Json::Value &object)

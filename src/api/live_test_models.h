@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QVariant>
 
 #include <optional>
 
@@ -274,7 +274,7 @@ class QB_APP_EXPORT LiveTestResult
 public:
     LiveTestSession session;
     QList<LeaderboardEntry> leaderboard; // by rank
-    QList<QuestionStat> questions;       // by index
+    QList<QuestionStat> questions; // by index
     Awards awards;
 
     static LiveTestResult fromJson(const Json::Value &object);

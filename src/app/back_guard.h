@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
-
 // Lets a page refuse to be left by going back: while it holds, the router's back() asks
 // the page instead of leaving it, and the page decides (a run asks to cancel first).
 //

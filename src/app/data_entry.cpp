@@ -17,10 +17,13 @@ void DataEntry::touch() const
     auto *self = const_cast<DataEntry *>(this);
     self->m_started = true;
     self->m_running = true;
-    QMetaObject::invokeMethod(self, [self, generation = m_generation] {
-        if (self->m_generation == generation && self->m_running)
-            self->run(generation);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self,
+        [self, generation = m_generation] {
+            if (self->m_generation == generation && self->m_running)
+                self->run(generation);
+        },
+        Qt::QueuedConnection);
 }
 
 DataEntry::Status DataEntry::status() const

@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -36,8 +36,8 @@ class QB_APP_EXPORT DataEntry : public QObject
 public:
     enum Status {
         Loading, // nothing to show yet
-        Data,    // a value (a reload may be running)
-        Error,   // a failure (a reload may be running)
+        Data, // a value (a reload may be running)
+        Error, // a failure (a reload may be running)
     };
     Q_ENUM(Status)
 

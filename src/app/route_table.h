@@ -4,8 +4,8 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -23,12 +23,12 @@ struct QB_APP_EXPORT RoutePage {
     Q_PROPERTY(bool onStage READ onStage CONSTANT)
 
 public:
-    QString name;        // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
-    QString location;    // as navigated to
-    QString source;      // the page's QML file inside the module
-    QVariantMap params;  // path parameters, decoded
-    QVariantMap query;   // query parameters, decoded
-    QVariant value;      // the record handed along, only when of the page's type; else invalid
+    QString name; // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
+    QString location; // as navigated to
+    QString source; // the page's QML file inside the module
+    QVariantMap params; // path parameters, decoded
+    QVariantMap query; // query parameters, decoded
+    QVariant value; // the record handed along, only when of the page's type; else invalid
 
     bool isLogin() const;
     // Drawn on the dark classroom stage, read from across the room.
@@ -36,7 +36,7 @@ public:
 };
 
 struct QB_APP_EXPORT Route {
-    QString pattern;   // "/start/:testId"
+    QString pattern; // "/start/:testId"
     QString name;
     QString source;
     QMetaType valueType; // the record type a page accepts; invalid for none

@@ -99,8 +99,7 @@ AuthSession SupabaseAuthApi::sessionOf(const QString &grantType, int status, con
 
     if (status < 500) {
         const Json::Value &errorCode = Json::field(object, "error_code");
-        const QString code = !errorCode.is_null() ? Json::textForm(errorCode)
-                                                  : Json::asString(Json::field(object, "error"));
+        const QString code = !errorCode.is_null() ? Json::textForm(errorCode) : Json::asString(Json::field(object, "error"));
         qCDebug(lcAuth).noquote() << "Auth: token request (" + grantType + ") refused: HTTP" << status << "code"
                                   << (code.isEmpty() ? QStringLiteral("none") : code);
         if (grantType == QLatin1String("refresh_token"))

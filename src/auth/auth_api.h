@@ -19,8 +19,8 @@ class QNetworkAccessManager;
 
 QB_APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcAuth)
 
-// A tenant (company; "coaching" on screen) that the account belongs to.
-class QB_APP_EXPORT Company
+    // A tenant (company; "coaching" on screen) that the account belongs to.
+    class QB_APP_EXPORT Company
 {
     Q_GADGET
     Q_PROPERTY(QString companyId MEMBER companyId CONSTANT)

@@ -144,8 +144,8 @@ QString AuthSession::email() const
 QString AuthSession::displayName() const
 {
     const Json::Value &metadata = field(m_claims, "user_metadata");
-    for (const Json::Value *candidate : {&field(m_claims, "name"), &field(m_claims, "full_name"),
-                                         &field(metadata, "full_name"), &field(metadata, "name")}) {
+    for (const Json::Value *candidate :
+         {&field(m_claims, "name"), &field(m_claims, "full_name"), &field(metadata, "full_name"), &field(metadata, "name")}) {
         if (auto name = nonBlankTrimmed(*candidate))
             return *name;
     }
@@ -182,8 +182,7 @@ QStringList AuthSession::permissions() const
 bool AuthSession::canRunLiveTests() const
 {
     const QStringList codes = permissions();
-    return codes.contains(QLatin1String("*")) || codes.contains(QLatin1String("TTSM"))
-        || codes.contains(QLatin1String("TLVH"));
+    return codes.contains(QLatin1String("*")) || codes.contains(QLatin1String("TTSM")) || codes.contains(QLatin1String("TLVH"));
 }
 
 bool AuthSession::expiresWithin(std::chrono::milliseconds margin) const

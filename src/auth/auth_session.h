@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_coercion.h"
 #include "app_export.h"
+#include "core/json_coercion.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -68,8 +68,7 @@ public:
 
     friend bool operator==(const AuthSession &a, const AuthSession &b)
     {
-        return a.m_accessToken == b.m_accessToken && a.m_refreshToken == b.m_refreshToken
-            && a.m_expiresAtUs == b.m_expiresAtUs;
+        return a.m_accessToken == b.m_accessToken && a.m_refreshToken == b.m_refreshToken && a.m_expiresAtUs == b.m_expiresAtUs;
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "session_controller.h"
 
-#include "core/failures.h"
 #include "auth_api.h"
+#include "core/failures.h"
 #include "store/key_value_store.h"
 #include "store/store_keys.h"
 
@@ -67,8 +67,7 @@ QCoro::Task<> SessionController::signIn(QString email, QString password)
     co_await signInIf(std::move(email), std::move(password), [](const AuthSession &) { return true; });
 }
 
-QCoro::Task<bool> SessionController::signInIf(QString email, QString password,
-                                              std::function<bool(const AuthSession &)> admit)
+QCoro::Task<bool> SessionController::signInIf(QString email, QString password, std::function<bool(const AuthSession &)> admit)
 {
     QPointer<SessionController> self(this);
     AuthSession session = co_await m_api.signIn(std::move(email), std::move(password));

@@ -7,9 +7,9 @@ AppConfig AppConfig::fromBuild()
 {
     return AppConfig{
         .backendBaseUrl = QStringLiteral(QB_BACKEND_URL),
-        .authBaseUrl = QStringLiteral(QB_AUTH_URL),
-        .authApiKey = QStringLiteral(QB_AUTH_KEY),
-    };
+                                         .authBaseUrl = QStringLiteral(QB_AUTH_URL),
+                                                                       .authApiKey = QStringLiteral(QB_AUTH_KEY),
+                                                                       };
 }
 
 QString AppConfig::trim(const QString &url)
@@ -41,8 +41,7 @@ QUrl AppConfig::liveTestHubUri() const
 
 QUrl AppConfig::reportUri(const QString &sessionId) const
 {
-    return resolve(QStringLiteral("/study/v1/live-tests/") + encodeUriComponent(sessionId)
-                   + QStringLiteral("/report.csv"));
+    return resolve(QStringLiteral("/study/v1/live-tests/") + encodeUriComponent(sessionId) + QStringLiteral("/report.csv"));
 }
 
 QUrl AppConfig::supabase(const QString &pathAndQuery) const

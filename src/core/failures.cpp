@@ -61,11 +61,11 @@ QString TimeoutException::text() const
 }
 
 namespace {
-const QString notOnServer = QStringLiteral(
+const QString notOnServer
+    = QStringLiteral(
     "Live tests are not on this server yet. Ask your admin to update QuillBay Study, then try again.");
 const QString noConnection = QStringLiteral("No connection to the server. Check the internet and try again.");
-const QString noHubConnection
-    = QStringLiteral("No connection to the live test server. Check the internet and try again.");
+const QString noHubConnection = QStringLiteral("No connection to the live test server. Check the internet and try again.");
 const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Try again.");
 } // namespace
 
@@ -73,8 +73,7 @@ QString hubMessage(const QString &text)
 {
     // "HubException: (.*)$" with `.` not matching line breaks and `$` only at the very end
     // of the text (QRegularExpression's `$` would also match before a final line break).
-    static const QRegularExpression hubException(
-        QStringLiteral("HubException: ([^\\n\\r\\x{2028}\\x{2029}]*)\\z"));
+    static const QRegularExpression hubException(QStringLiteral("HubException: ([^\\n\\r\\x{2028}\\x{2029}]*)\\z"));
     const QRegularExpressionMatch match = hubException.match(text);
     if (match.hasMatch())
         return match.captured(1).trimmed();

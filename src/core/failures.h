@@ -29,9 +29,9 @@ class QB_APP_EXPORT NetworkException : public QbException
 {
 public:
     enum class CauseKind {
-        Text,    // a text such as "HTTP 503"
+        Text, // a text such as "HTTP 503"
         Timeout, // the request gave up waiting
-        Client,  // the HTTP client failed: no connection, name resolution, TLS, …
+        Client, // the HTTP client failed: no connection, name resolution, TLS, …
     };
 
     explicit NetworkException(QString cause, CauseKind kind = CauseKind::Text);

@@ -2,10 +2,10 @@
 
 #include "app_export.h"
 
+#include <nlohmann/json.hpp>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -60,14 +60,15 @@ std::optional<std::int64_t> parseHttpDateMs(QStringView text)
     // Sun, 06 Nov 1994 08:49:37 GMT
     static const QRegularExpression imf(QStringLiteral("^%1, (\\d\\d) %2 (\\d{4}) %3 GMT$").arg(dayName, monthName, timeOfDay));
     // Sunday, 06-Nov-94 08:49:37 GMT
-    static const QRegularExpression rfc850(QStringLiteral("^%1, (\\d\\d)-%2-(\\d\\d) %3 GMT$").arg(longDayName, monthName, timeOfDay));
+    static const QRegularExpression rfc850(
+        QStringLiteral("^%1, (\\d\\d)-%2-(\\d\\d) %3 GMT$").arg(longDayName, monthName, timeOfDay));
     // Sun Nov  6 08:49:37 1994
     static const QRegularExpression asctime(QStringLiteral("^%1 %2 ([ \\d]\\d) %3 (\\d{4})$").arg(dayName, monthName, timeOfDay));
 
     const QString trimmed = text.trimmed().toString();
     if (const auto m = imf.match(trimmed); m.hasMatch()) {
-        return toEpochMs(m.captured(3).toInt(), monthIndex(m.capturedView(2)), m.captured(1).toInt(),
-                         m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        return toEpochMs(m.captured(3).toInt(), monthIndex(m.capturedView(2)), m.captured(1).toInt(), m.captured(4).toInt(),
+                         m.captured(5).toInt(), m.captured(6).toInt());
     }
     if (const auto m = rfc850.match(trimmed); m.hasMatch()) {
         // Two-digit years: 70 and later are the 1900s, as everywhere else in HTTP.

@@ -19,11 +19,16 @@ thread_local bool writing = false;
 const char *levelName(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
     }
     return "?";
 }
@@ -45,7 +50,7 @@ QString debugLogLine(const QString &time, QtMsgType type, const char *category, 
 
 DebugLog::DebugLog(const QString &folder, Limits limits)
     : m_path(QDir(folder).filePath(QStringLiteral("quillbay-teacher.log")))
-    , m_limits(limits)
+             , m_limits(limits)
 {
     QDir().mkpath(folder);
     rotate();

@@ -1,9 +1,9 @@
 #include "host_start.h"
 
-#include "shell/app_identity.h"
 #include "build_config.h"
 #include "debug_log.h"
 #include "host_options.h"
+#include "shell/app_identity.h"
 #include "store/renderer_preference.h"
 
 #include <cstdio>

@@ -54,7 +54,7 @@ QString maskFields(const QString &line)
     static const QRegularExpression key(
         QStringLiteral("(?<![A-Za-z0-9_.-])(?:[A-Za-z0-9_.-]*(?:token|password|secret|apikey|api_key|authorization"
                        "|code_verifier|signature|credential)|sig)\\\\*\"?\\s*([:=])\\s*"),
-        QRegularExpression::CaseInsensitiveOption);
+                       QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression scheme(QStringLiteral("^(?:Bearer|Basic)\\s+"), QRegularExpression::CaseInsensitiveOption);
 
     QString text = line;
@@ -95,9 +95,8 @@ QString redactSecrets(const QString &line)
 {
     // Three base64url parts whose header starts {" : a JWT, with or without its signature.
     static const QRegularExpression jwt(QStringLiteral("eyJ[A-Za-z0-9_-]{6,}(?:\\.[A-Za-z0-9_-]*){0,2}"));
-    static const QRegularExpression authorization(
-        QStringLiteral("\\b(Bearer|Basic)\\s+(?!\\[redacted\\])[A-Za-z0-9._~+/=-]+"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression authorization(QStringLiteral("\\b(Bearer|Basic)\\s+(?!\\[redacted\\])[A-Za-z0-9._~+/=-]+"),
+                                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression serviceKey(QStringLiteral("\\bsb_(?:publishable|secret)_[A-Za-z0-9_-]+"));
 
     QString text = replaced(line, jwt, masked);

@@ -14,8 +14,8 @@ QString L10n::questionsCount(int count)
 
 QString L10n::selectedSummary(int batches, int students)
 {
-    return Plural::english(batches, QStringLiteral("1 batch"), QStringLiteral("%1 batches"))
-        + QStringLiteral(" · ") + studentsCount(students);
+    return Plural::english(
+        batches, QStringLiteral("1 batch"), QStringLiteral("%1 batches")) + QStringLiteral(" · ") + studentsCount(students);
 }
 
 QString L10n::studentsCount(int count)
@@ -45,28 +45,41 @@ QString L10n::secondsShort(int seconds)
 
 QString L10n::autoStartAfter(int minutes)
 {
-    return Plural::english(minutes, QStringLiteral("By itself after 1 minute"),
-                           QStringLiteral("By itself after %1 minutes"));
+    return Plural::english(minutes, QStringLiteral("By itself after 1 minute"), QStringLiteral("By itself after %1 minutes"));
 }
 
 QString L10n::autoNextHint(int seconds)
 {
     return QStringLiteral("After ") + QString::number(seconds)
-        + QStringLiteral(" seconds on the answer. After the last question, the results.");
+                          + QStringLiteral(" seconds on the answer. After the last question, the results.");
 }
 
-QString L10n::autoStartIn(const QString &countdown) { return QStringLiteral("Question 1 in ") + countdown; }
-QString L10n::autoRevealIn(const QString &countdown) { return QStringLiteral("Answer in ") + countdown; }
-QString L10n::autoNextIn(const QString &countdown) { return QStringLiteral("Next question in ") + countdown; }
-QString L10n::autoFinishIn(const QString &countdown) { return QStringLiteral("Results in ") + countdown; }
+QString L10n::autoStartIn(const QString &countdown)
+{
+    return QStringLiteral("Question 1 in ") + countdown;
+}
+QString L10n::autoRevealIn(const QString &countdown)
+{
+    return QStringLiteral("Answer in ") + countdown;
+}
+QString L10n::autoNextIn(const QString &countdown)
+{
+    return QStringLiteral("Next question in ") + countdown;
+}
+QString L10n::autoFinishIn(const QString &countdown)
+{
+    return QStringLiteral("Results in ") + countdown;
+}
 
 QString L10n::runsCount(int count)
 {
-    return Plural::english(count, QStringLiteral("Run once"), QStringLiteral("Run %1 times"),
-                           QStringLiteral("Not run yet"));
+    return Plural::english(count, QStringLiteral("Run once"), QStringLiteral("Run %1 times"), QStringLiteral("Not run yet"));
 }
 
-QString L10n::lastRun(const QString &relativeTime) { return QStringLiteral("last ") + relativeTime; }
+QString L10n::lastRun(const QString &relativeTime)
+{
+    return QStringLiteral("last ") + relativeTime;
+}
 
 QString L10n::joinedOf(int joined, int invited)
 {
@@ -78,8 +91,14 @@ QString L10n::tookPart(int count)
     return Plural::english(count, QStringLiteral("1 took part"), QStringLiteral("%1 took part"));
 }
 
-QString L10n::averageScore(const QString &percent) { return QStringLiteral("Average ") + percent + QStringLiteral("%"); }
-QString L10n::correctPercent(const QString &percent) { return percent + QStringLiteral("% correct"); }
+QString L10n::averageScore(const QString &percent)
+{
+    return QStringLiteral("Average ") + percent + QStringLiteral("%");
+}
+QString L10n::correctPercent(const QString &percent)
+{
+    return percent + QStringLiteral("% correct");
+}
 
 QString L10n::questionOf(int number, int total)
 {
@@ -91,23 +110,51 @@ QString L10n::answeredOf(int answered, int total)
     return QStringLiteral("Answered %1 / %2").arg(answered).arg(total);
 }
 
-QString L10n::correctAnswerIs(const QString &answer) { return QStringLiteral("Correct answer: ") + answer; }
-QString L10n::optionLetter(int index) { return QString(QChar(char16_t(u'A' + index))); }
-QString L10n::correctCount(int count) { return QStringLiteral("Correct ") + QString::number(count); }
-QString L10n::wrongCount(int count) { return QStringLiteral("Wrong ") + QString::number(count); }
-QString L10n::noAnswerCount(int count) { return QStringLiteral("No answer ") + QString::number(count); }
-QString L10n::points(int count) { return QString::number(count) + QStringLiteral(" pts"); }
-QString L10n::streakValue(int count) { return QString::number(count) + QStringLiteral(" correct in a row"); }
-QString L10n::fastestValue(const QString &seconds) { return seconds + QStringLiteral(" s per correct answer"); }
+QString L10n::correctAnswerIs(const QString &answer)
+{
+    return QStringLiteral("Correct answer: ") + answer;
+}
+QString L10n::optionLetter(int index)
+{
+    return QString(QChar(char16_t(u'A' + index)));
+}
+QString L10n::correctCount(int count)
+{
+    return QStringLiteral("Correct ") + QString::number(count);
+}
+QString L10n::wrongCount(int count)
+{
+    return QStringLiteral("Wrong ") + QString::number(count);
+}
+QString L10n::noAnswerCount(int count)
+{
+    return QStringLiteral("No answer ") + QString::number(count);
+}
+QString L10n::points(int count)
+{
+    return QString::number(count) + QStringLiteral(" pts");
+}
+QString L10n::streakValue(int count)
+{
+    return QString::number(count) + QStringLiteral(" correct in a row");
+}
+QString L10n::fastestValue(const QString &seconds)
+{
+    return seconds + QStringLiteral(" s per correct answer");
+}
 
 QString L10n::sentAgain(int count)
 {
-    return Plural::english(count, QStringLiteral("Invite sent again to 1 student"),
-                           QStringLiteral("Invite sent again to %1 students"),
-                           QStringLiteral("Everyone has joined"));
+    return Plural::english(count,
+                           QStringLiteral("Invite sent again to 1 student"),
+                                          QStringLiteral("Invite sent again to %1 students"),
+                                                         QStringLiteral("Everyone has joined"));
 }
 
-QString L10n::reportSaved(const QString &filePath) { return QStringLiteral("Report saved: ") + filePath; }
+QString L10n::reportSaved(const QString &filePath)
+{
+    return QStringLiteral("Report saved: ") + filePath;
+}
 
 QString L10n::nextQuestionOf(int number, int total)
 {
@@ -116,23 +163,28 @@ QString L10n::nextQuestionOf(int number, int total)
 
 QString L10n::notAnsweredCount(int count)
 {
-    return Plural::english(count, QStringLiteral("1 gave no answer"), QStringLiteral("%1 gave no answer"),
-                           QStringLiteral("Everyone answered"));
+    return Plural::english(
+        count, QStringLiteral("1 gave no answer"), QStringLiteral("%1 gave no answer"), QStringLiteral("Everyone answered"));
 }
 
 QString L10n::notAnsweredYet(int count)
 {
-    return Plural::english(count, QStringLiteral("1 has not answered yet; names come with the reveal"),
-                           QStringLiteral("%1 have not answered yet; names come with the reveal"),
-                           QStringLiteral("Everyone has answered"));
+    return Plural::english(count,
+                           QStringLiteral("1 has not answered yet; names come with the reveal"),
+                                          QStringLiteral("%1 have not answered yet; names come with the reveal"),
+                                                         QStringLiteral("Everyone has answered"));
 }
 
-QString L10n::secondsAgo(int seconds) { return QStringLiteral("%1 s ago").arg(seconds); }
+QString L10n::secondsAgo(int seconds)
+{
+    return QStringLiteral("%1 s ago").arg(seconds);
+}
 
 QString L10n::placeName(int place, const QString &name, int points)
 {
     static const QString ordinals[] = {QStringLiteral("1st"), QStringLiteral("2nd"), QStringLiteral("3rd")};
     const QString ordinal = place >= 1 && place <= 3 ? ordinals[place - 1] : QString::number(place) + QStringLiteral("th");
-    return ordinal + QStringLiteral(", ") + name + QStringLiteral(", ")
-         + Plural::english(points, QStringLiteral("1 point"), QStringLiteral("%1 points"));
+    return ordinal
+        + QStringLiteral(", ") + name
+                         + QStringLiteral(", ") + Plural::english(points, QStringLiteral("1 point"), QStringLiteral("%1 points"));
 }

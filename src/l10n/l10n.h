@@ -247,10 +247,16 @@ public:
     QString showPassword() const { return QStringLiteral("Show password"); }
     QString hidePassword() const { return QStringLiteral("Hide password"); }
     QString enterEmailAndPassword() const { return QStringLiteral("Enter your email and password."); }
-    QString noCoaching() const { return QStringLiteral("This account is not part of a coaching yet. Open the QuillBay web admin to set it up."); }
+    QString noCoaching() const
+    {
+        return QStringLiteral("This account is not part of a coaching yet. Open the QuillBay web admin to set it up.");
+    }
     QString brandTeacher() const { return QStringLiteral("Teacher"); }
     QString brandTagline() const { return QStringLiteral("Run live tests on the class panel."); }
-    QString brandTaglineMore() const { return QStringLiteral("Students join from their phones, answer together, and see who wins."); }
+    QString brandTaglineMore() const
+    {
+        return QStringLiteral("Students join from their phones, answer together, and see who wins.");
+    }
     QString featureJoinPopup() const { return QStringLiteral("Join popup, no code"); }
     QString featureTimedQuestions() const { return QStringLiteral("Timed questions"); }
     QString featureResultsShow() const { return QStringLiteral("Results show"); }
@@ -259,7 +265,10 @@ public:
     QString refresh() const { return QStringLiteral("Refresh"); }
     QString liveTestsTab() const { return QStringLiteral("Live tests"); }
     QString pastResultsTab() const { return QStringLiteral("Past results"); }
-    QString mayNotRunLiveTests() const { return QStringLiteral("This account may not run live tests. Ask your admin for the \"Tests\" or \"Live host\" permission."); }
+    QString mayNotRunLiveTests() const
+    {
+        return QStringLiteral("This account may not run live tests. Ask your admin for the \"Tests\" or \"Live host\" permission.");
+    }
     QString start() const { return QStringLiteral("Start"); }
     QString pastResultsEmpty() const { return QStringLiteral("No results yet"); }
     QString pastResultsEmptyHint() const { return QStringLiteral("Run a live test and its result shows here."); }
@@ -277,7 +286,10 @@ public:
 
     QString whoTakesThisTest() const { return QStringLiteral("Who takes this test?"); }
     QString whoGetsIt() const { return QStringLiteral("Who gets it?"); }
-    QString joinPopupExplained() const { return QStringLiteral("The students get a Join popup in the QuillBay app and a notification. No code needed."); }
+    QString joinPopupExplained() const
+    {
+        return QStringLiteral("The students get a Join popup in the QuillBay app and a notification. No code needed.");
+    }
     QString allStudentsOfCourse() const { return QStringLiteral("All students of the course"); }
     QString allStudentsOfCourses() const { return QStringLiteral("All students of the courses"); }
     QString pickBatches() const { return QStringLiteral("Pick batches"); }
@@ -288,21 +300,30 @@ public:
     QString openLobbyAndInvite() const { return QStringLiteral("Open lobby and invite"); }
     QString pickOneCourse() const { return QStringLiteral("Pick at least one course"); }
     QString autoTitle() const { return QStringLiteral("Run by itself"); }
-    QString autoIntro() const { return QStringLiteral("Let the test go on without anyone at the panel. You can still take over during the test."); }
+    QString autoIntro() const
+    {
+        return QStringLiteral("Let the test go on without anyone at the panel. You can still take over during the test.");
+    }
     QString autoReveal() const { return QStringLiteral("Show the answer by itself"); }
     QString autoRevealHint() const { return QStringLiteral("When the time is up, the right answer shows 2 seconds later."); }
     QString autoNext() const { return QStringLiteral("Next question by itself"); }
     QString timeOnAnswer() const { return QStringLiteral("Time on the answer"); }
     QString firstQuestion() const { return QStringLiteral("First question"); }
     QString whenIPressStart() const { return QStringLiteral("When I press Start"); }
-    QString wholeTestAlone() const { return QStringLiteral("The whole test runs by itself. Once the lobby is open you can leave the panel."); }
+    QString wholeTestAlone() const
+    {
+        return QStringLiteral("The whole test runs by itself. Once the lobby is open you can leave the panel.");
+    }
 
     // Run screen, stage bar, lobby and auto status.
     QString reconnecting() const { return QStringLiteral("Reconnecting…"); }
     QString endTestNow() const { return QStringLiteral("End test now"); }
     QString cancelTest() const { return QStringLiteral("Cancel test"); }
     QString endNowTitle() const { return QStringLiteral("End the test now?"); }
-    QString endNowText() const { return QStringLiteral("The questions not asked yet are skipped. Results are saved for what was asked."); }
+    QString endNowText() const
+    {
+        return QStringLiteral("The questions not asked yet are skipped. Results are saved for what was asked.");
+    }
     QString endAndShowResults() const { return QStringLiteral("End and show results"); }
     QString cancelTitle() const { return QStringLiteral("Cancel this test?"); }
     QString cancelText() const { return QStringLiteral("The test ends for every student and no result is saved."); }
@@ -323,7 +344,10 @@ public:
     QString connectingToLiveTest() const { return QStringLiteral("Connecting to the live test…"); }
     QString lobbyLabel() const { return QStringLiteral("Lobby"); }
     QString howStudentsJoin() const { return QStringLiteral("How students join"); }
-    QString howStudentsJoinText() const { return QStringLiteral("The invited students get a Join popup in the QuillBay app (inside the live class too) and a notification. They tap Join. No code needed."); }
+    QString howStudentsJoinText() const
+    {
+        return QStringLiteral("The invited students get a Join popup in the QuillBay app (inside the live class too) and a notification. They tap Join. No code needed.");
+    }
     QString joinedHeading() const { return QStringLiteral("Joined"); }
     QString waitingForStudents() const { return QStringLiteral("Waiting for students to join…"); }
     QString notJoinedYet() const { return QStringLiteral("Not joined yet"); }
@@ -351,7 +375,10 @@ public:
     QString nobody() const { return QStringLiteral("Nobody"); }
     QString pictureMissing() const { return QStringLiteral("The picture could not be loaded"); }
     // Spoken names of the live figures.
-    Q_INVOKABLE static QString answeredSpoken(int count, int of) { return QStringLiteral("Answered %1 of %2").arg(count).arg(of); }
+    Q_INVOKABLE static QString answeredSpoken(int count, int of)
+    {
+        return QStringLiteral("Answered %1 of %2").arg(count).arg(of);
+    }
     Q_INVOKABLE static QString secondsLeft(int seconds) { return QStringLiteral("%1 seconds left").arg(seconds); }
     static QString pickedCount(int count) { return QStringLiteral("%1 picked").arg(count); }
     static QString correctWord() { return QStringLiteral("correct"); }
@@ -420,7 +447,10 @@ public:
     static QString consoleTransport() { return QStringLiteral("Transport"); }
     static QString consoleLastMessage() { return QStringLiteral("Last message"); }
     static QString consoleReconnects() { return QStringLiteral("Reconnects"); }
-    static QString stageBackOffer() { return QStringLiteral("The second screen is there again: press S to move the stage there"); }
+    static QString stageBackOffer()
+    {
+        return QStringLiteral("The second screen is there again: press S to move the stage there");
+    }
     static QString moveStageBack() { return QStringLiteral("Stage to the other screen (S)"); }
     static QString endTestNowShort() { return QStringLiteral("End now"); }
     static QString cancelTestShort() { return QStringLiteral("Cancel test"); }

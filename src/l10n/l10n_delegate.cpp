@@ -16,7 +16,7 @@ std::unique_ptr<L10n> load(const QLocale &locale)
     if (!isSupported(locale)) {
         const QString text = QStringLiteral("L10n.delegate failed to load unsupported locale \"%1\". This is likely "
                                             "an issue with the localizations generation tool.")
-                                 .arg(locale.name());
+                                                .arg(locale.name());
         throw std::runtime_error(text.toStdString());
     }
     return std::make_unique<L10n>();

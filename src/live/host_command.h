@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_coercion.h"
 #include "app_export.h"
+#include "core/json_coercion.h"
 
 #include <QString>
 

@@ -5,8 +5,7 @@
 RunCues RunCues::between(const RunState &previous, const RunState &next)
 {
     RunCues cues;
-    if (next.phase == RunPhase::Question && next.question
-        && (!previous.question || previous.question->id != next.question->id))
+    if (next.phase == RunPhase::Question && next.question && (!previous.question || previous.question->id != next.question->id))
         cues.sound = Sfx::Ding;
     else if (next.phase == RunPhase::Locked && previous.phase == RunPhase::Question)
         cues.sound = Sfx::Lock;

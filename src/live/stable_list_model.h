@@ -28,7 +28,7 @@ Q_SIGNALS:
 
 protected:
     // Turns `rows` into `target`; `keyOf(row)` gives a row's identity.
-    template <typename Row, typename KeyOf>
+    template<typename Row, typename KeyOf>
     void sync(QList<Row> &rows, const QList<Row> &target, KeyOf keyOf)
     {
         // Most updates touch a few rows in one place (a name joins at the end, another leaves

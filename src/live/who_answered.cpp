@@ -20,7 +20,7 @@ QStringList chipsOf(const QList<StudentAnswer> &answers)
     return chips;
 }
 
-template <typename Keep>
+template<typename Keep>
 QList<StudentAnswer> answersWhere(const RevealInfo &reveal, Keep keep)
 {
     QList<StudentAnswer> kept;
@@ -50,22 +50,21 @@ QList<WhoAnsweredGroup> groupsOf(const LiveQuestion &question, const RevealInfo 
         const LiveOption &option = question.options[i];
         const bool right = reveal.correctOptionIds.contains(option.id);
         const auto picked = answersWhere(reveal, [&](const StudentAnswer &a) { return a.optionIds.contains(option.id); });
-        (right ? correct : other)
-            << WhoAnsweredGroup{option.id, right ? WhoAnsweredKind::CorrectOption : WhoAnsweredKind::OtherOption,
-                                L10n::optionLetter(int(i)) + QStringLiteral(" · ") + option.text, chipsOf(picked)};
+        (right ? correct : other) << WhoAnsweredGroup{
+            option.id, right ? WhoAnsweredKind::CorrectOption : WhoAnsweredKind::OtherOption,
+            L10n::optionLetter(int(i)) + QStringLiteral(" · ") + option.text, chipsOf(picked)};
     }
     QList<WhoAnsweredGroup> groups = correct + other;
     if (question.type == QuestionType::Numeric) {
         const auto right = answersWhere(reveal, [](const StudentAnswer &a) { return answeredAtAll(a) && a.correct; });
         const auto wrong = answersWhere(reveal, [](const StudentAnswer &a) { return answeredAtAll(a) && !a.correct; });
         groups << WhoAnsweredGroup{QStringLiteral("numeric-correct"), WhoAnsweredKind::NumericCorrect,
-                                   L10n::correctCount(reveal.correctCount), chipsOf(right)}
-               << WhoAnsweredGroup{QStringLiteral("numeric-wrong"), WhoAnsweredKind::NumericWrong,
-                                   L10n::wrongCount(reveal.wrongCount), chipsOf(wrong)};
+                                                  L10n::correctCount(reveal.correctCount), chipsOf(right)}
+                                   << WhoAnsweredGroup{QStringLiteral("numeric-wrong"), WhoAnsweredKind::NumericWrong,
+                                                                      L10n::wrongCount(reveal.wrongCount), chipsOf(wrong)};
     }
     const auto silent = answersWhere(reveal, [](const StudentAnswer &a) { return !answeredAtAll(a); });
-    groups << WhoAnsweredGroup{QStringLiteral("no-answer"), WhoAnsweredKind::NoAnswer, L10n().noAnswerHeader(),
-                               chipsOf(silent)};
+    groups << WhoAnsweredGroup{QStringLiteral("no-answer"), WhoAnsweredKind::NoAnswer, L10n().noAnswerHeader(), chipsOf(silent)};
     return groups;
 }
 
@@ -104,6 +103,6 @@ QVariant WhoAnsweredModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WhoAnsweredModel::roleNames() const
 {
-    return {{KeyRole, "key"}, {KindRole, "kind"}, {TitleRole, "title"}, {MembersRole, "members"},
-            {MemberCountRole, "memberCount"}};
+    return {
+        {KeyRole, "key"}, {KindRole, "kind"}, {TitleRole, "title"}, {MembersRole, "members"}, {MemberCountRole, "memberCount"}};
 }

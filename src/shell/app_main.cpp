@@ -1,11 +1,11 @@
 #include "app_main.h"
 
+#include "core/app_config.h"
 #include "shell/app_identity.h"
 #include "shell/providers.h"
 #include "shell/renderer_choice.h"
 #include "shell/startup.h"
 #include "shell/window_options.h"
-#include "core/app_config.h"
 #include "store/secure_key_value_store.h"
 #include "ui/fonts.h"
 

@@ -8,9 +8,9 @@
 #include "app/router.h"
 #include "auth/auth_api.h"
 #include "core/failures.h"
-#include "sound/audio_sound_board.h"
 #include "live/run_controllers.h"
 #include "live/signalr_host_hub.h"
+#include "sound/audio_sound_board.h"
 #include "store/key_value_store.h"
 #include "store/settings_controller.h"
 
@@ -123,8 +123,8 @@ LiveTestApi &Providers::liveTestApiProvider()
 SessionController *Providers::sessionProvider()
 {
     if (!m_session) {
-        m_session = new SessionController(m_initialSession, authApiProvider(), *m_store,
-                                          [this]() -> GraphqlClient & { return graphqlProvider(); }, this);
+        m_session = new SessionController(
+            m_initialSession, authApiProvider(), *m_store, [this]() -> GraphqlClient & { return graphqlProvider(); }, this);
         connect(m_session, &SessionController::accountChanged, this, &Providers::forgetAccount);
     }
     return m_session;
@@ -225,8 +225,8 @@ RunStarts *Providers::startsProvider()
     if (!m_starts) {
         auto start = [this](StartRequest request) -> QCoro::Task<LiveTestSession> {
             const QPointer<Providers> self(this);
-            LiveTestSession session = co_await liveTestApiProvider().start(
-                request.testId, request.autoSettings, request.batchIds, request.courseIds, request.wholeCourse);
+            LiveTestSession session = co_await liveTestApiProvider().start(request.testId, request.autoSettings, request.batchIds,
+                                                                           request.courseIds, request.wholeCourse);
             if (self) {
                 // Its run count and the past runs changed.
                 liveTestsProvider()->invalidate();
@@ -242,8 +242,8 @@ RunStarts *Providers::startsProvider()
 ReportArchive *Providers::reportsProvider()
 {
     if (!m_reports)
-        m_reports = new ReportArchive(
-            [this](QString sessionId) { return liveTestApiProvider().reportCsv(std::move(sessionId)); }, this);
+        m_reports = new ReportArchive([this](QString sessionId) { return liveTestApiProvider().reportCsv(std::move(sessionId)); },
+                                      this);
     return m_reports;
 }
 

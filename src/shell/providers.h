@@ -87,12 +87,12 @@ public:
 
     // Lists of the active company: reloaded when its id changes (sign-in, sign-out, switch),
     // not on a token refresh that keeps it. Values are QVariantLists of the records.
-    DataEntry *liveTestsProvider();    // LiveTestCard
+    DataEntry *liveTestsProvider(); // LiveTestCard
     DataEntry *pastSessionsProvider(); // LiveTestSession, the last 100
-    DataEntry *companiesProvider();    // Company
+    DataEntry *companiesProvider(); // Company
     // Per key; reloaded only when a view invalidates them.
     DataFamily *batchesProvider(); // per test id: LiveTestBatch
-    DataFamily *resultProvider();  // per session id: a LiveTestResult
+    DataFamily *resultProvider(); // per session id: a LiveTestResult
 
     // Makes a new, unconnected hub object for one run at each call.
     HostHubFactory hostHubFactoryProvider();

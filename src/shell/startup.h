@@ -3,8 +3,8 @@
 #include "auth/auth_session.h"
 #include "store/app_settings.h"
 
-#include <QCoroTask>
 #include <nlohmann/json.hpp>
+#include <QCoroTask>
 
 #include <optional>
 

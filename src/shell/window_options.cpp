@@ -35,8 +35,7 @@ void applyStartOptions(QWindow &window)
     // Made now so that the frame it gets on this platform is known (Windows); where the
     // window manager draws the frame later, it is none here and the area is the bound.
     window.create();
-    window.setGeometry(screen ? startGeometry(screen->availableGeometry(), window.frameMargins())
-                              : QRect(QPoint(), startSize));
+    window.setGeometry(screen ? startGeometry(screen->availableGeometry(), window.frameMargins()) : QRect(QPoint(), startSize));
     window.setTitle(QStringLiteral("QuillBay Teacher"));
 }
 

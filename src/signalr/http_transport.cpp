@@ -132,7 +132,8 @@ QString HttpTransport::failureOf(const Net::Reply &reply)
         return QStringLiteral("a redirect to another server was refused");
     if (const int status = statusOf(reply)) {
         const QString phrase = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return QStringLiteral("HTTP status %1 (%2)").arg(status).arg(phrase.isEmpty() ? QStringLiteral("no reason given") : phrase);
+        return QStringLiteral("HTTP status %1 (%2)").arg(status).arg(phrase.isEmpty() ? QStringLiteral("no reason given")
+                                                                                      : phrase);
     }
     return networkErrorText(raw->error());
 }

@@ -20,11 +20,21 @@ class array;
 class QB_APP_EXPORT HubArguments
 {
 public:
-    HubArguments() : m_json(nlohmann::ordered_json::array()) {}
+    HubArguments()
+        : m_json(nlohmann::ordered_json::array())
+    {
+    }
     // Implicit: outgoing invocations are built from JSON.
-    HubArguments(nlohmann::ordered_json json) : m_json(std::move(json)) {}
+    HubArguments(nlohmann::ordered_json json)
+        : m_json(std::move(json))
+    {
+    }
     // `array` is the "arguments" of `record`; both must outlive this.
-    HubArguments(const simdjson::dom::array &array, std::string_view record) : m_fast(&array), m_record(record) {}
+    HubArguments(const simdjson::dom::array &array, std::string_view record)
+        : m_fast(&array)
+        , m_record(record)
+    {
+    }
 
     HubArguments(HubArguments &&) = default;
     HubArguments &operator=(HubArguments &&) = default;

@@ -220,11 +220,10 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
         = new HubSocket(type, {.server = m_options.serverTimeout, .keepAlive = m_options.keepAliveInterval}, m_policy, this);
     releaseSocket();
     m_socket = socket;
-    connect(socket, &HubSocket::messageReceived, this,
-            [this](const HubProtocol::Message &message) {
-                m_lastReceived = std::chrono::steady_clock::now();
-                std::visit([this](const auto &each) { onMessage(each); }, message);
-            });
+    connect(socket, &HubSocket::messageReceived, this, [this](const HubProtocol::Message &message) {
+        m_lastReceived = std::chrono::steady_clock::now();
+        std::visit([this](const auto &each) { onMessage(each); }, message);
+    });
     connect(socket, &HubSocket::lost, this, [this, socket](const QString &error) {
         if (socket == m_socket && m_state == State::Connected)
             connectionLost(error, /*mayReconnect=*/true);

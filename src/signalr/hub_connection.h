@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app_export.h"
+#include "net/request_policy.h"
+#include "net/request_scope.h"
 #include "signalr/hub_arguments.h"
 #include "signalr/hub_connection_options.h"
 #include "signalr/outcome.h"
-#include "net/request_policy.h"
-#include "net/request_scope.h"
 
 #include <nlohmann/json.hpp>
 

@@ -52,7 +52,8 @@ struct Completion {
 };
 
 // Type 6.
-struct Ping {};
+struct Ping {
+};
 
 // Type 7.
 struct Close {

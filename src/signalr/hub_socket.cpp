@@ -6,8 +6,7 @@
 
 namespace {
 
-const QString serverTimeoutText =
-    QStringLiteral("Server timeout elapsed without receiving a message from the server.");
+const QString serverTimeoutText = QStringLiteral("Server timeout elapsed without receiving a message from the server.");
 
 } // namespace
 

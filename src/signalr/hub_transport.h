@@ -62,7 +62,10 @@ public:
     virtual void abort() = 0;
 
 protected:
-    explicit HubTransport(Receiver &receiver) : m_receiver(receiver) {}
+    explicit HubTransport(Receiver &receiver)
+        : m_receiver(receiver)
+    {
+    }
 
     Receiver &m_receiver;
 };

@@ -18,7 +18,7 @@ Q_DECLARE_FLAGS(HubTransportTypes, HubTransportType)
 Q_DECLARE_OPERATORS_FOR_FLAGS(HubTransportTypes)
 
 inline constexpr HubTransportTypes allHubTransports{HubTransportType::WebSockets, HubTransportType::ServerSentEvents,
-                                                   HubTransportType::LongPolling};
+                                                    HubTransportType::LongPolling};
 
 // "WebSockets", "ServerSentEvents", "LongPolling".
 inline QString hubTransportName(HubTransportType type)

@@ -57,7 +57,10 @@ std::optional<Invocation> MessageReader::Fast::invocation(std::string_view recor
     return invocation;
 }
 
-MessageReader::MessageReader() : m_fast(std::make_unique<Fast>()) {}
+MessageReader::MessageReader()
+    : m_fast(std::make_unique<Fast>())
+{
+}
 
 MessageReader::~MessageReader() = default;
 

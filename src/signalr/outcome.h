@@ -18,7 +18,8 @@
 template<typename T = void>
 class Outcome
 {
-    struct Done {};
+    struct Done {
+    };
     using Value = std::conditional_t<std::is_void_v<T>, Done, T>;
 
     struct Shared {
@@ -27,7 +28,10 @@ class Outcome
     };
 
 public:
-    Outcome() : m_shared(std::make_shared<Shared>()) {}
+    Outcome()
+        : m_shared(std::make_shared<Shared>())
+    {
+    }
 
     bool isSettled() const { return m_shared->result.index() != 0; }
 
@@ -82,7 +86,8 @@ private:
             waiter.resume();
             return;
         }
-        QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     }
 
     std::shared_ptr<Shared> m_shared;

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString connectFailure(const QString &why)
+QString eventStreamFailure(const QString &why)
 {
     return QStringLiteral("Server-Sent Events failed to connect: ") + why;
 }
@@ -37,7 +37,7 @@ void ServerSentEventsTransport::startReceiving()
             connect(stream, &QNetworkReply::metaDataChanged, this, &ServerSentEventsTransport::onHeaders);
             connect(stream, &QNetworkReply::readyRead, this, &ServerSentEventsTransport::onBytes);
         },
-        [this](const QString &why) { end(connectFailure(why)); });
+        [this](const QString &why) { end(eventStreamFailure(why)); });
 }
 
 bool ServerSentEventsTransport::checkAnswer(const Net::Reply &reply)
@@ -53,7 +53,7 @@ bool ServerSentEventsTransport::checkAnswer(const Net::Reply &reply)
     // Anything else is a failure, told once the answer is complete: an abort now would race
     // the reply's own error.
     if (reply.get()->isFinished())
-        end(connectFailure(status == 200 ? QStringLiteral("the answer is not an event stream.") : failureOf(reply)));
+        end(eventStreamFailure(status == 200 ? QStringLiteral("the answer is not an event stream.") : failureOf(reply)));
     return false;
 }
 
@@ -78,7 +78,7 @@ void ServerSentEventsTransport::onStreamEnd()
         return;
     if (!isOpened() && (!m_finished || !checkAnswer(m_finished))) {
         if (!hasEnded())
-            end(connectFailure(failureOf(m_finished)));
+            end(eventStreamFailure(failureOf(m_finished)));
         return;
     }
     readStream();

@@ -15,14 +15,15 @@ constexpr auto socketError = &QWebSocket::errorOccurred;
 constexpr auto socketError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
 #endif
 
-QString connectFailure(const QString &why)
+QString socketFailure(const QString &why)
 {
     return QStringLiteral("WebSocket failed to connect: ") + why;
 }
 
 } // namespace
 
-WebSocketTransport::WebSocketTransport(Receiver &receiver) : HubTransport(receiver)
+WebSocketTransport::WebSocketTransport(Receiver &receiver)
+    : HubTransport(receiver)
 {
     connect(&m_socket, &QWebSocket::connected, this, [this] {
         if (m_opened || m_ended)
@@ -37,7 +38,7 @@ WebSocketTransport::WebSocketTransport(Receiver &receiver) : HubTransport(receiv
         else if (m_opened)
             end(closeDescription());
         else
-            end(connectFailure(m_socket.errorString()));
+            end(socketFailure(m_socket.errorString()));
     });
     // The hot path: one text frame, usually many records.
     connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
@@ -73,7 +74,7 @@ QCoro::Task<> WebSocketTransport::openWithToken(Address address)
         co_return;
     if (!failure.isEmpty()) {
         // The token may have been at hand: this can be inside open().
-        QTimer::singleShot(0, this, [this, failure] { end(connectFailure(failure)); });
+        QTimer::singleShot(0, this, [this, failure] { end(socketFailure(failure)); });
         co_return;
     }
     m_socket.open(Negotiation::withAccessToken(address.url, token.value_or(QString())));
@@ -119,6 +120,6 @@ QString WebSocketTransport::closeDescription() const
 {
     const QString reason = m_socket.closeReason();
     return QStringLiteral("WebSocket closed with status code: %1 (%2).")
-        .arg(int(m_socket.closeCode()))
-        .arg(reason.isEmpty() ? QStringLiteral("no reason given") : reason);
+                              .arg(int(m_socket.closeCode()))
+                              .arg(reason.isEmpty() ? QStringLiteral("no reason given") : reason);
 }

@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <QUrl>
 
 // The cue sounds of a live run. Views name them as `Sfx.Ding`, `Sfx.Tick`…
 namespace Sfx {

@@ -5,8 +5,8 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <qt6keychain/keychain.h>
+#include <QThread>
 
 #include <functional>
 

@@ -14,7 +14,7 @@ const QString chunkHeadPrefix = QStringLiteral("\u0001qb-chunks:");
 void logFailure(const QString &key, const char *what, const QString &error)
 {
     qCWarning(lcStore).noquote() << QStringLiteral("Secure store: ") + key + QLatin1Char(' ') + QLatin1String(what)
-            + QStringLiteral(": ") + error;
+                                                   + QStringLiteral(": ") + error;
 }
 
 QString chunkKey(const QString &key, int index)

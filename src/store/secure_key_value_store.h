@@ -11,13 +11,13 @@ class KeychainThread;
 
 QB_APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
-// KeyValueStore over the operating system's per-user credential store (Windows Credential
-// Manager, the Secret Service on Linux). There is no plaintext fallback.
-//
-// Windows refuses credentials over 2560 bytes, and a session with a long access token is
-// larger, so a long value is kept as a head entry naming the count of chunk entries
-// "<key>#1".."<key>#n"; it is done on every platform so that the same code is exercised here.
-class QB_APP_EXPORT SecureKeyValueStore final : public KeyValueStore
+    // KeyValueStore over the operating system's per-user credential store (Windows Credential
+    // Manager, the Secret Service on Linux). There is no plaintext fallback.
+    //
+    // Windows refuses credentials over 2560 bytes, and a session with a long access token is
+    // larger, so a long value is kept as a head entry naming the count of chunk entries
+    // "<key>#1".."<key>#n"; it is done on every platform so that the same code is exercised here.
+    class QB_APP_EXPORT SecureKeyValueStore final : public KeyValueStore
 {
 public:
     // `service` names the entries' owner in the credential store.

@@ -3,6 +3,12 @@
 #include <QString>
 
 namespace StoreKeys {
-inline QString session() { return QStringLiteral("qb.teacher.session"); }
-inline QString settings() { return QStringLiteral("qb.teacher.settings"); }
+inline QString session()
+{
+    return QStringLiteral("qb.teacher.session");
 }
+inline QString settings()
+{
+    return QStringLiteral("qb.teacher.settings");
+}
+} // namespace StoreKeys

@@ -14,7 +14,7 @@ struct WriteBehind::Queue {
 namespace {
 
 // Kept out of the coroutine: GCC 12 miscompiles string literals in coroutine bodies.
-void logFailure(const QString &key, const char *error)
+void logStoreFailure(const QString &key, const char *error)
 {
     qCWarning(lcStore).noquote() << QStringLiteral("Secure store: ") + key
         + QStringLiteral(" not written: ") + (error ? QString::fromUtf8(error) : QStringLiteral("unknown error"));
@@ -31,9 +31,9 @@ QCoro::Task<> WriteBehind::drain(std::shared_ptr<Queue> queue)
         try {
             co_await queue->store.write(queue->key, value);
         } catch (const std::exception &error) {
-            logFailure(queue->key, error.what());
+            logStoreFailure(queue->key, error.what());
         } catch (...) {
-            logFailure(queue->key, nullptr);
+            logStoreFailure(queue->key, nullptr);
         }
     }
     queue->writing = false;

@@ -1,7 +1,7 @@
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include "ui_log.h"
+#include <QFontDatabase>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 
-
 namespace Fonts {
 namespace {
 
@@ -18,7 +17,11 @@ using TextFamilies = std::map<int, QString>; // by weight
 
 // The weights of every bundled text family, as the text roles use them, and their file names.
 constexpr std::array<std::pair<int, const char *>, 5> weightFiles{{
-    {400, "Regular"}, {500, "Medium"}, {600, "SemiBold"}, {700, "Bold"}, {800, "ExtraBold"},
+    {400, "Regular"},
+    {500, "Medium"},
+    {600, "SemiBold"},
+    {700, "Bold"},
+    {800, "ExtraBold"},
 }};
 
 QString loadFamily(const QString &resource)
@@ -72,8 +75,8 @@ FallbackFiles loadFallback(const char *stem)
 struct Registry {
     std::shared_future<TextFamilies> text = std::async(std::launch::async, loadTextFamilies).share();
     std::shared_future<QString> icons = std::async(std::launch::async, [] {
-        return loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
-    }).share();
+                                            return loadFamily(QStringLiteral(":/assets/fonts/MaterialIconsRound-Regular.woff"));
+                                        }).share();
 };
 
 const Registry &registry()
@@ -89,16 +92,26 @@ enum class Fallback { Latin, Devanagari, Bengali, Gurmukhi, Gujarati, Oriya, Tam
 constexpr const char *stemOf(Fallback fallback)
 {
     switch (fallback) {
-    case Fallback::Latin: return "NotoSans";
-    case Fallback::Devanagari: return "NotoSansDevanagari";
-    case Fallback::Bengali: return "NotoSansBengali";
-    case Fallback::Gurmukhi: return "NotoSansGurmukhi";
-    case Fallback::Gujarati: return "NotoSansGujarati";
-    case Fallback::Oriya: return "NotoSansOriya";
-    case Fallback::Tamil: return "NotoSansTamil";
-    case Fallback::Telugu: return "NotoSansTelugu";
-    case Fallback::Kannada: return "NotoSansKannada";
-    case Fallback::Malayalam: return "NotoSansMalayalam";
+    case Fallback::Latin:
+        return "NotoSans";
+    case Fallback::Devanagari:
+        return "NotoSansDevanagari";
+    case Fallback::Bengali:
+        return "NotoSansBengali";
+    case Fallback::Gurmukhi:
+        return "NotoSansGurmukhi";
+    case Fallback::Gujarati:
+        return "NotoSansGujarati";
+    case Fallback::Oriya:
+        return "NotoSansOriya";
+    case Fallback::Tamil:
+        return "NotoSansTamil";
+    case Fallback::Telugu:
+        return "NotoSansTelugu";
+    case Fallback::Kannada:
+        return "NotoSansKannada";
+    case Fallback::Malayalam:
+        return "NotoSansMalayalam";
     }
     Q_UNREACHABLE();
 }
@@ -108,24 +121,38 @@ constexpr const char *stemOf(Fallback fallback)
 std::optional<Fallback> fallbackOf(char32_t c)
 {
     switch (QChar::script(c)) {
-    case QChar::Script_Devanagari: return Fallback::Devanagari;
-    case QChar::Script_Bengali: return Fallback::Bengali;
-    case QChar::Script_Gurmukhi: return Fallback::Gurmukhi;
-    case QChar::Script_Gujarati: return Fallback::Gujarati;
-    case QChar::Script_Oriya: return Fallback::Oriya;
-    case QChar::Script_Tamil: return Fallback::Tamil;
-    case QChar::Script_Telugu: return Fallback::Telugu;
-    case QChar::Script_Kannada: return Fallback::Kannada;
-    case QChar::Script_Malayalam: return Fallback::Malayalam;
-    case QChar::Script_Latin: return c > 0xFF ? std::optional(Fallback::Latin) : std::nullopt;
-    default: break;
+    case QChar::Script_Devanagari:
+        return Fallback::Devanagari;
+    case QChar::Script_Bengali:
+        return Fallback::Bengali;
+    case QChar::Script_Gurmukhi:
+        return Fallback::Gurmukhi;
+    case QChar::Script_Gujarati:
+        return Fallback::Gujarati;
+    case QChar::Script_Oriya:
+        return Fallback::Oriya;
+    case QChar::Script_Tamil:
+        return Fallback::Tamil;
+    case QChar::Script_Telugu:
+        return Fallback::Telugu;
+    case QChar::Script_Kannada:
+        return Fallback::Kannada;
+    case QChar::Script_Malayalam:
+        return Fallback::Malayalam;
+    case QChar::Script_Latin:
+        return c > 0xFF ? std::optional(Fallback::Latin) : std::nullopt;
+    default:
+        break;
     }
     const bool latinMark = (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF);
     const bool currency = c >= 0x20A0 && c <= 0x20C0 && c != 0x20AC;
     return latinMark || currency ? std::optional(Fallback::Latin) : std::nullopt;
 }
 
-constexpr bool isIndic(Fallback fallback) { return fallback != Fallback::Latin; }
+constexpr bool isIndic(Fallback fallback)
+{
+    return fallback != Fallback::Latin;
+}
 
 // A fallback's family. A script's family is registered the first time a text needs it, on a
 // worker thread that the GUI thread waits for (a few milliseconds): registering a font drops

@@ -5,8 +5,8 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QVariant>
 
 // The formatters for views: `Format.percent(x)`, `Format.seconds(ms)`…
 class QB_APP_EXPORT Format : public QObject

@@ -3,7 +3,6 @@
 #include "ui_log.h"
 #include <QWindow>
 
-
 FullScreen::FullScreen(QObject *parent)
     : QObject(parent)
 {

@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 // One soft shadow of a card.
 struct QB_APP_EXPORT BoxShadow {
@@ -32,8 +32,7 @@ class QB_APP_EXPORT Qb : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
-#define QB_TOKEN(name) \
-    Q_PROPERTY(QColor name READ name CONSTANT)
+#define QB_TOKEN(name) Q_PROPERTY(QColor name READ name CONSTANT)
     QB_TOKEN(brand)
     QB_TOKEN(brandTint)
     QB_TOKEN(sky)
@@ -68,31 +67,106 @@ class QB_APP_EXPORT Qb : public QObject
 public:
     explicit Qb(QObject *parent = nullptr);
 
-    static QColor brand() { return QColor::fromRgba(Tokens::brand); }
-    static QColor brandTint() { return QColor::fromRgba(Tokens::brandTint); }
-    static QColor sky() { return QColor::fromRgba(Tokens::sky); }
-    static QColor coral() { return QColor::fromRgba(Tokens::coral); }
-    static QColor page() { return QColor::fromRgba(Tokens::page); }
-    static QColor danger() { return QColor::fromRgba(Tokens::danger); }
-    static QColor dangerTint() { return QColor::fromRgba(Tokens::dangerTint); }
-    static QColor ink() { return QColor::fromRgba(Tokens::ink); }
-    static QColor inkMuted() { return QColor::fromRgba(Tokens::inkMuted); }
-    static QColor inkFaint() { return QColor::fromRgba(Tokens::inkFaint); }
-    static QColor line() { return QColor::fromRgba(Tokens::line); }
-    static QColor navy() { return QColor::fromRgba(Tokens::navy); }
-    static QColor success() { return QColor::fromRgba(Tokens::success); }
-    static QColor stageGlow() { return QColor::fromRgba(Tokens::stageGlow); }
-    static QColor stageDeep() { return QColor::fromRgba(Tokens::stageDeep); }
-    static QColor stagePanel() { return QColor::fromRgba(Tokens::stagePanel); }
-    static QColor stageLine() { return QColor::fromRgba(Tokens::stageLine); }
-    static QColor stageText() { return QColor::fromRgba(Tokens::stageText); }
-    static QColor stageMuted() { return QColor::fromRgba(Tokens::stageMuted); }
-    static QColor aqua() { return QColor::fromRgba(Tokens::aqua); }
-    static QColor amber() { return QColor::fromRgba(Tokens::amber); }
-    static QColor correct() { return QColor::fromRgba(Tokens::correct); }
-    static QColor gold() { return QColor::fromRgba(Tokens::gold); }
-    static QColor silver() { return QColor::fromRgba(Tokens::silver); }
-    static QColor bronze() { return QColor::fromRgba(Tokens::bronze); }
+    static QColor brand()
+    {
+        return QColor::fromRgba(Tokens::brand);
+    }
+    static QColor brandTint()
+    {
+        return QColor::fromRgba(Tokens::brandTint);
+    }
+    static QColor sky()
+    {
+        return QColor::fromRgba(Tokens::sky);
+    }
+    static QColor coral()
+    {
+        return QColor::fromRgba(Tokens::coral);
+    }
+    static QColor page()
+    {
+        return QColor::fromRgba(Tokens::page);
+    }
+    static QColor danger()
+    {
+        return QColor::fromRgba(Tokens::danger);
+    }
+    static QColor dangerTint()
+    {
+        return QColor::fromRgba(Tokens::dangerTint);
+    }
+    static QColor ink()
+    {
+        return QColor::fromRgba(Tokens::ink);
+    }
+    static QColor inkMuted()
+    {
+        return QColor::fromRgba(Tokens::inkMuted);
+    }
+    static QColor inkFaint()
+    {
+        return QColor::fromRgba(Tokens::inkFaint);
+    }
+    static QColor line()
+    {
+        return QColor::fromRgba(Tokens::line);
+    }
+    static QColor navy()
+    {
+        return QColor::fromRgba(Tokens::navy);
+    }
+    static QColor success()
+    {
+        return QColor::fromRgba(Tokens::success);
+    }
+    static QColor stageGlow()
+    {
+        return QColor::fromRgba(Tokens::stageGlow);
+    }
+    static QColor stageDeep()
+    {
+        return QColor::fromRgba(Tokens::stageDeep);
+    }
+    static QColor stagePanel()
+    {
+        return QColor::fromRgba(Tokens::stagePanel);
+    }
+    static QColor stageLine()
+    {
+        return QColor::fromRgba(Tokens::stageLine);
+    }
+    static QColor stageText()
+    {
+        return QColor::fromRgba(Tokens::stageText);
+    }
+    static QColor stageMuted()
+    {
+        return QColor::fromRgba(Tokens::stageMuted);
+    }
+    static QColor aqua()
+    {
+        return QColor::fromRgba(Tokens::aqua);
+    }
+    static QColor amber()
+    {
+        return QColor::fromRgba(Tokens::amber);
+    }
+    static QColor correct()
+    {
+        return QColor::fromRgba(Tokens::correct);
+    }
+    static QColor gold()
+    {
+        return QColor::fromRgba(Tokens::gold);
+    }
+    static QColor silver()
+    {
+        return QColor::fromRgba(Tokens::silver);
+    }
+    static QColor bronze()
+    {
+        return QColor::fromRgba(Tokens::bronze);
+    }
 
     static QVariantList optionColors();
     // The two shadows of a card, drawn together; a fresh list on each read.
@@ -106,7 +180,10 @@ public:
     // `color` at `alpha` (0..1): the light tints of pills and avatars.
     Q_INVOKABLE static QColor tint(const QColor &color, double alpha);
 
-    Typography *text() { return &m_text; }
+    Typography *text()
+    {
+        return &m_text;
+    }
     QString iconFamily() const;
 
 private:

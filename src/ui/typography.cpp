@@ -13,7 +13,7 @@ struct RoleMetrics {
     double size;
     int weight;
     double letterSpacing; // NaN: the font's own
-    double lineHeight;    // 0: the font's own
+    double lineHeight; // 0: the font's own
 };
 
 constexpr double unset = std::numeric_limits<double>::quiet_NaN();
@@ -22,20 +22,34 @@ RoleMetrics metricsOf(Typography::Role role)
 {
     using R = Typography::Role;
     switch (role) {
-    case R::DisplayLarge: return {64, 800, -1.6, 1.05};
-    case R::DisplayMedium: return {48, 800, -1.2, 1.08};
-    case R::DisplaySmall: return {38, 800, -1.0, 1.1};
-    case R::HeadlineMedium: return {30, 800, -0.8, 1.15};
-    case R::HeadlineSmall: return {25, 700, -0.5, 1.2};
-    case R::TitleLarge: return {21, 700, -0.3, 0};
-    case R::TitleMedium: return {18, 700, -0.15, 0};
-    case R::TitleSmall: return {16, 700, unset, 0};
-    case R::BodyLarge: return {18, 400, unset, 1.45};
-    case R::BodyMedium: return {16, 400, unset, 1.45};
-    case R::BodySmall: return {14, 500, unset, 1.35};
-    case R::LabelLarge: return {18, 700, 0.1, 0};
-    case R::LabelMedium: return {15, 600, unset, 0};
-    case R::LabelSmall: return {12.5, 800, 1.2, 0};
+    case R::DisplayLarge:
+        return {64, 800, -1.6, 1.05};
+    case R::DisplayMedium:
+        return {48, 800, -1.2, 1.08};
+    case R::DisplaySmall:
+        return {38, 800, -1.0, 1.1};
+    case R::HeadlineMedium:
+        return {30, 800, -0.8, 1.15};
+    case R::HeadlineSmall:
+        return {25, 700, -0.5, 1.2};
+    case R::TitleLarge:
+        return {21, 700, -0.3, 0};
+    case R::TitleMedium:
+        return {18, 700, -0.15, 0};
+    case R::TitleSmall:
+        return {16, 700, unset, 0};
+    case R::BodyLarge:
+        return {18, 400, unset, 1.45};
+    case R::BodyMedium:
+        return {16, 400, unset, 1.45};
+    case R::BodySmall:
+        return {14, 500, unset, 1.35};
+    case R::LabelLarge:
+        return {18, 700, 0.1, 0};
+    case R::LabelMedium:
+        return {15, 600, unset, 0};
+    case R::LabelSmall:
+        return {12.5, 800, 1.2, 0};
     }
     Q_UNREACHABLE();
 }
@@ -59,7 +73,7 @@ double Typography::platformScale()
 {
 #ifdef Q_OS_WIN
     const QSettings accessibility(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Accessibility"),
-                                  QSettings::NativeFormat);
+                                                 QSettings::NativeFormat);
     const int percent = accessibility.value(QStringLiteral("TextScaleFactor"), 100).toInt();
     return percent >= 100 && percent <= 225 ? percent / 100.0 : 1.0;
 #else

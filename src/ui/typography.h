@@ -50,9 +50,20 @@ class QB_APP_EXPORT Typography : public QObject
 
 public:
     enum class Role {
-        DisplayLarge, DisplayMedium, DisplaySmall, HeadlineMedium, HeadlineSmall,
-        TitleLarge, TitleMedium, TitleSmall, BodyLarge, BodyMedium, BodySmall,
-        LabelLarge, LabelMedium, LabelSmall,
+        DisplayLarge,
+        DisplayMedium,
+        DisplaySmall,
+        HeadlineMedium,
+        HeadlineSmall,
+        TitleLarge,
+        TitleMedium,
+        TitleSmall,
+        BodyLarge,
+        BodyMedium,
+        BodySmall,
+        LabelLarge,
+        LabelMedium,
+        LabelSmall,
     };
 
     explicit Typography(QObject *parent = nullptr);

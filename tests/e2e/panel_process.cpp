@@ -5,12 +5,12 @@
 // Signs in, opens the run's page and hosts it: starts it, and for each question before
 // HOLD_AT (counted from 1) waits for every joined student's answer, locks, reveals and goes
 // on. Prints "question N" as each opens and stays on question HOLD_AT until it is killed.
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 
@@ -46,8 +46,10 @@ int main(int argc, char **argv)
     ShellWindow shell;
     if (!shell.open(origin, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false}).isEmpty())
         return fail("no window");
-    awaitTask(shell.providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
-    shell.providers->routerProvider()->push(Routes::run(id), QVariant::fromValue(RunArgs{.sessionId = id, .title = {}, .questionCount = 0, .invited = 0}));
+    awaitTask(
+        shell.providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
+    shell.providers->routerProvider()->push(
+        Routes::run(id), QVariant::fromValue(RunArgs{.sessionId = id, .title = {}, .questionCount = 0, .invited = 0}));
     if (!waitFor([&] { return shell.providers->runProvider()->find(id); }))
         return fail("no run page");
     RunController &run = *shell.providers->runProvider()->find(id);

@@ -1,9 +1,9 @@
-#include "core/failures.h"
 #include "api/live_test_api.h"
-#include "shell/providers.h"
 #include "auth/auth_api.h"
 #include "await_task.h"
+#include "core/failures.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "simulator_process.h"
 #include "store/store_keys.h"
 
@@ -55,7 +55,8 @@ class TestBackendE2e : public QObject
 
     AppConfig config() const
     {
-        return AppConfig{.backendBaseUrl = m_sim->origin(), .authBaseUrl = m_sim->origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
+        return AppConfig{
+            .backendBaseUrl = m_sim->origin(), .authBaseUrl = m_sim->origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
     }
 
 private Q_SLOTS:
@@ -81,10 +82,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << asha << u"not-it"_qs << u"Wrong email or password."_qs;
-        QTest::newRow("unknown email") << u"nobody@quillbay.test"_qs << SimulatorProcess::demoPassword() << u"Wrong email or password."_qs;
-        QTest::newRow("email not confirmed")
-            << u"meera.pillai@quillbay.test"_qs << SimulatorProcess::demoPassword()
-            << u"Confirm your email first (see the mail from QuillBay), then sign in."_qs;
+        QTest::newRow("unknown email") << u"nobody@quillbay.test"_qs << SimulatorProcess::demoPassword()
+                                       << u"Wrong email or password."_qs;
+        QTest::newRow("email not confirmed") << u"meera.pillai@quillbay.test"_qs << SimulatorProcess::demoPassword()
+                                             << u"Confirm your email first (see the mail from QuillBay), then sign in."_qs;
     }
     void signInRefusals()
     {
@@ -194,8 +195,8 @@ private Q_SLOTS:
         const auto byBatches = awaitTask(api.start(withBatches.id, std::nullopt, {batches.first().batchId}));
         QVERIFY(!byBatches.id.isEmpty());
         QCOMPARE(byBatches.status, SessionStatus::Lobby);
-        const auto wholeCourse = awaitTask(api.start(withBatches.id, AutoSettings{true, true, 5, 0}, {},
-                                                     {withBatches.courseIds.first()}, true));
+        const auto wholeCourse
+            = awaitTask(api.start(withBatches.id, AutoSettings{true, true, 5, 0}, {}, {withBatches.courseIds.first()}, true));
         QVERIFY(!wholeCourse.id.isEmpty());
         const auto noCourseList = awaitTask(api.start(withBatches.id, AutoSettings{}, {}, {}, true));
         QVERIFY(!noCourseList.id.isEmpty());
@@ -236,7 +237,8 @@ private Q_SLOTS:
             awaitTask(m_providers->liveTestApiProvider().liveTests());
             QFAIL("no failure");
         } catch (const GraphqlException &e) {
-            QCOMPARE(messageOf(e), u"Live tests are not on this server yet. Ask your admin to update QuillBay Study, then try again."_qs);
+            QCOMPARE(messageOf(e),
+                     u"Live tests are not on this server yet. Ask your admin to update QuillBay Study, then try again."_qs);
         }
     }
 };

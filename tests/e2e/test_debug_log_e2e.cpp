@@ -1,13 +1,13 @@
-#include "core/failures.h"
 #include "api/live_test_api.h"
-#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
+#include "core/failures.h"
 #include "debug_log.h"
 #include "live/run_controllers.h"
 #include "live/run_handle.h"
 #include "memory_key_value_store.h"
 #include "raw_messages.h"
+#include "shell/providers.h"
 #include "simulator_process.h"
 
 #include <QFile>
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void aSessionLeavesNoSecretInTheLog()
     {
         QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--token-lifetime"), QStringLiteral("30")}),
-                 qPrintable(sim.errorText()));
+                           qPrintable(sim.errorText()));
         QTemporaryDir folder;
         std::set<QString> secrets{SimulatorProcess::demoPassword(), SimulatorProcess::defaultAuthKey()};
         QString logFile;
@@ -49,9 +49,10 @@ private Q_SLOTS:
             // Installed after the log, so that it keeps the messages before the log masks them.
             const RawMessages raised;
             logFile = log.filePath();
-            const AppConfig config{.backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(),
-                                   .authApiKey = SimulatorProcess::defaultAuthKey()};
-            Providers providers(config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
+            const AppConfig config{
+                .backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
+            Providers providers(config,
+                                StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
             SessionController *session = providers.sessionProvider();
             const auto remember = [&] {
                 if (session->value()) {
@@ -68,11 +69,11 @@ private Q_SLOTS:
             awaitTask(providers.liveTestApiProvider().sessions(100));
             remember();
 
-            const JsonValue started = sim.control(QStringLiteral("runs"),
-                                                  JsonValue{{"email", asha.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
+            const JsonValue started = sim.control(QStringLiteral("runs"), JsonValue{{"email", asha.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
             const QString runId = QString::fromStdString(started.at("id").get<std::string>());
             {
-                RunHandle handle(*providers.runProvider(), RunArgs{.sessionId = runId, .title = {}, .questionCount = 0, .invited = 0});
+                RunHandle handle(*providers.runProvider(),
+                                 RunArgs{.sessionId = runId, .title = {}, .questionCount = 0, .invited = 0});
                 RunController *run = handle.controller();
                 QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
                 sim.control(QStringLiteral("hub/drop"), JsonValue::object());

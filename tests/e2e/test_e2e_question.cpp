@@ -1,9 +1,9 @@
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "view_actions.h"
@@ -47,7 +47,8 @@ private Q_SLOTS:
         QVERIFY2(sim.start(), qPrintable(sim.errorText()));
         const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false});
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        awaitTask(providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
+        awaitTask(
+            providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
     }
 
     void cleanupTestCase()
@@ -61,7 +62,8 @@ private Q_SLOTS:
         const J session = sim.control(QStringLiteral("runs"), J{{"testId", "lt-kinematics"}, {"batchIds", {"b-phy-we"}}});
         const QString id = QString::fromStdString(session.value("sessionId", session.value("id", std::string())));
         QVERIFY2(!id.isEmpty(), session.dump().c_str());
-        providers->routerProvider()->push(Routes::run(id), QVariant::fromValue(RunArgs{id, QStringLiteral("Kinematics Quick Check"), 6, 8}));
+        providers->routerProvider()->push(Routes::run(id),
+                                          QVariant::fromValue(RunArgs{id, QStringLiteral("Kinematics Quick Check"), 6, 8}));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("lobby.start")), 15000);
         sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"count", 6}});
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("lobby.joinedOf")), QStringLiteral("6 of 8 joined"), 15000);
@@ -75,13 +77,14 @@ private Q_SLOTS:
         };
         const QList<Step> steps{{{}, {}, false},
                                 {QStringLiteral("More than one answer is right"), QStringLiteral("question.image"), false},
-                                {QStringLiteral("Students type a number"), {}, false},
-                                {{}, QStringLiteral("question.image.broken"), false},
-                                {QStringLiteral("Students type a number"), {}, true},
-                                {{}, QStringLiteral("question.image"), false}};
+                                 {QStringLiteral("Students type a number"), {}, false},
+                                  {{}, QStringLiteral("question.image.broken"), false},
+                                   {QStringLiteral("Students type a number"), {}, true},
+                                    {{}, QStringLiteral("question.image"), false}};
         for (int i = 0; i < steps.size(); ++i) {
             const Step &step = steps[i];
-            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.number")), QStringLiteral("Question %1 of 6").arg(i + 1), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.number")),
+                                             QStringLiteral("Question %1 of 6").arg(i + 1), 15000);
             QTRY_VERIFY(find(QStringLiteral("question.lock")));
             QCOMPARE(find(QStringLiteral("question.passage")) != nullptr, step.passage);
             if (!step.picture.isEmpty())
@@ -99,8 +102,10 @@ private Q_SLOTS:
             QVERIFY(find(QStringLiteral("question.who")));
             QTRY_VERIFY(find(QStringLiteral("question.next")));
             const bool last = i == steps.size() - 1;
-            QCOMPARE(textOf(QStringLiteral("question.next")), last ? QStringLiteral("Reveal results") : QStringLiteral("Next question"));
-            window->grabWindow().save(QStringLiteral("%1/e2e-question-%2-revealed.png").arg(QStringLiteral(QB_SCREENSHOT_DIR)).arg(i + 1));
+            QCOMPARE(textOf(QStringLiteral("question.next")),
+                            last ? QStringLiteral("Reveal results") : QStringLiteral("Next question"));
+            window->grabWindow().save(
+                QStringLiteral("%1/e2e-question-%2-revealed.png").arg(QStringLiteral(QB_SCREENSHOT_DIR)).arg(i + 1));
             click(QStringLiteral("question.next"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(providers->runProvider()->find(id)->phase(), RunPhase::Finished, 15000);

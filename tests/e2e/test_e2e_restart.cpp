@@ -1,8 +1,8 @@
-#include "shell/providers.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "run_record.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "window_driver.h"
@@ -47,7 +47,7 @@ private Q_SLOTS:
     {
         // Questions of a minute: the restart happens well within one.
         QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--time-scale"), QStringLiteral("3")}),
-                 qPrintable(sim.errorText()));
+                           qPrintable(sim.errorText()));
     }
 
     void cleanupTestCase()
@@ -75,7 +75,8 @@ private Q_SLOTS:
             answers += answer(id, 3, true)["answered"].size();
             answers += answer(id, question < 3 ? 3 : 1, false)["answered"].size();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(sim.control(QStringLiteral("runs/") + id).at("snapshot").at("answered").at("count").get<int>(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.control(QStringLiteral("runs/") + id).at("snapshot").at("answered").at("count").get<int>(),
+                                              4, 5000);
         panel.kill(); // SIGKILL: no goodbye to the hub, nothing saved on the way out
         QVERIFY(panel.waitForFinished(5000));
         QCOMPARE(panel.exitStatus(), QProcess::CrashExit);
@@ -126,8 +127,9 @@ private Q_SLOTS:
         QCOMPARE(RunRecord::differences(run->state(), sim.control(QStringLiteral("runs/") + id)), QStringList());
         const QList<LeaderboardEntry> board = run->results().leaderboard;
         QCOMPARE(board.size(), 6);
-        QCOMPARE(std::accumulate(board.begin(), board.end(), 0, [](int sum, const LeaderboardEntry &e) { return sum + e.answered; }),
-                 answers);
+        QCOMPARE(
+            std::accumulate(board.begin(), board.end(), 0, [](int sum, const LeaderboardEntry &e) { return sum + e.answered; }),
+            answers);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("show.skip")), 15000);
         screenshot(QStringLiteral("results"));
     }

@@ -1,8 +1,8 @@
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "view_actions.h"
@@ -78,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"count", 12}})["joined"].size(), std::size_t(12));
         const int total = session.value("questionCount", 0);
         QVERIFY(total > 0);
-        providers->routerProvider()->push(Routes::run(id), QVariant::fromValue(RunArgs{id, QStringLiteral("Kinematics Quick Check"), total, 14}));
+        providers->routerProvider()->push(Routes::run(id),
+                                          QVariant::fromValue(RunArgs{id, QStringLiteral("Kinematics Quick Check"), total, 14}));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("lobby.start")), 15000);
         RunController *run = providers->runProvider()->find(id);
         QVERIFY(run);
@@ -108,8 +109,9 @@ private Q_SLOTS:
         click(QStringLiteral("show.report"));
         QTRY_VERIFY_WITH_TIMEOUT(textOf(QStringLiteral("toast.text")).startsWith(QStringLiteral("Report saved: ")), 15000);
         const QString saved = textOf(QStringLiteral("toast.text")).mid(QStringLiteral("Report saved: ").size());
-        QVERIFY2(!QDir(home.path() + QStringLiteral("/Downloads")).entryList({QStringLiteral("live-test-*.csv")}).isEmpty(),
-                 qPrintable(saved));
+        QVERIFY2(
+            !QDir(home.path()
+                  + QStringLiteral("/Downloads")).entryList({QStringLiteral("live-test-*.csv")}).isEmpty(), qPrintable(saved));
 
         // From Past results, the result and its show once more.
         click(QStringLiteral("show.close"));

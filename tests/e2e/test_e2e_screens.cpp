@@ -1,7 +1,7 @@
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "view_actions.h"
@@ -121,7 +121,8 @@ private Q_SLOTS:
 
         const QList<J> starts = received("TeacherStartLiveTest");
         QCOMPARE(starts.size(), 1);
-        const J expected = {{"testId", "lt-olympiad"}, {"batchIds", {"b-bio-2", "b-phy-ma"}},
+        const J expected = {{"testId", "lt-olympiad"},
+                            {"batchIds", {"b-bio-2", "b-phy-ma"}},
                             {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 10}, {"autoStartSeconds", 0}}}};
         QCOMPARE(QString::fromStdString(starts.first()["body"]["variables"].dump()), QString::fromStdString(expected.dump()));
         QCOMPARE(starts.first()["status"].get<int>(), 200);

@@ -1,5 +1,5 @@
-#include "shell/providers.h"
 #include "app/routes.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "window_driver.h"

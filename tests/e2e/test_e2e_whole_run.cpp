@@ -1,4 +1,3 @@
-#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
 #include "debug_log.h"
@@ -7,6 +6,7 @@
 #include "live/run_controllers.h"
 #include "raw_messages.h"
 #include "run_record.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "store/secure_key_value_store.h"
@@ -130,9 +130,9 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Downloads")));
         QVERIFY2(sim.start({QStringLiteral("--no-students"), QStringLiteral("--token-lifetime"), QStringLiteral("65")}),
-                 qPrintable(sim.errorText()));
-        const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false},
-                                           keychain);
+                           qPrintable(sim.errorText()));
+        const QString failure
+            = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false}, keychain);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         connect(shell.providers->sessionProvider(), &SessionController::valueChanged, this, &TestE2eWholeRun::rememberTokens);
         shell.window->requestActivate();
@@ -187,11 +187,13 @@ private Q_SLOTS:
         const int total = run->total();
         QCOMPARE(total, 6);
         for (int i = 0; i < total; ++i) {
-            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.number")), QStringLiteral("Question %1 of 6").arg(i + 1), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.number")),
+                                             QStringLiteral("Question %1 of 6").arg(i + 1), 15000);
             // Some answer right, some wrong, a few not at all.
             sim.control(QStringLiteral("runs/%1/answer").arg(id), J{{"count", 14}, {"correct", true}});
             sim.control(QStringLiteral("runs/%1/answer").arg(id), J{{"count", 12 - i}, {"correct", false}});
-            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.answered")), QStringLiteral("Answered %1 / 30").arg(26 - i), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.answered")),
+                                             QStringLiteral("Answered %1 / 30").arg(26 - i), 15000);
             screenshot(QStringLiteral("question-%1").arg(i + 1));
             click(QStringLiteral("question.lock"));
             QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("question.locked")), 15000);
@@ -288,7 +290,8 @@ private Q_SLOTS:
         // The session is in the credential store, as the panel holds it now. (One store reads it
         // back: the keychain library takes jobs from one thread at a time.)
         const AuthSession current = *shell.providers->sessionProvider()->value();
-        QTRY_VERIFY_WITH_TIMEOUT(awaitTask(keychain->read(StoreKeys::session())).value_or(QString()).contains(current.refreshToken()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            awaitTask(keychain->read(StoreKeys::session())).value_or(QString()).contains(current.refreshToken()), 10000);
         shell.close();
 
         const QString logFolder = log->filePath().section(QLatin1Char('/'), 0, -2);

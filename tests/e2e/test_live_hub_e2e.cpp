@@ -1,11 +1,11 @@
-#include "shell/providers.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
 #include "live/run_controllers.h"
 #include "live/run_handle.h"
-#include "signalr/hub_errors.h"
 #include "live/signalr_host_hub.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
+#include "signalr/hub_errors.h"
 #include "simulator_process.h"
 
 #include <QNetworkAccessManager>

@@ -1,4 +1,3 @@
-#include "shell/providers.h"
 #include "app/routes.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
@@ -7,6 +6,7 @@
 #include "live/run_controllers.h"
 #include "memory_key_value_store.h"
 #include "run_record.h"
+#include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "view_actions.h"

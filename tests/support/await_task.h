@@ -35,9 +35,7 @@ template<typename T>
 T awaitTask(QCoro::Task<T> task)
 {
     std::optional<T> result;
-    auto keep = [](QCoro::Task<T> running, std::optional<T> &out) -> QCoro::Task<> {
-        out.emplace(co_await std::move(running));
-    };
+    auto keep = [](QCoro::Task<T> running, std::optional<T> &out) -> QCoro::Task<> { out.emplace(co_await std::move(running)); };
     awaitTask(keep(std::move(task), result));
     return std::move(*result);
 }

@@ -3,8 +3,8 @@
 #include "live/host_payloads.h"
 #include "live/run_state.h"
 
-#include <QStringList>
 #include <nlohmann/json.hpp>
+#include <QStringList>
 
 // The panel's state of a run against the simulator's own record of it
 // (`GET /__control/runs/:id`): what the hub holds is the truth the panel must show.
@@ -27,8 +27,8 @@ inline QStringList differences(const RunState &panel, const nlohmann::ordered_js
     check(panel.phase == hub.phase, "phase");
     check(panel.total == hub.total, "total");
     check(panel.lobby == hub.lobby, "lobby");
-    check(panel.question.has_value() == hub.question.has_value()
-              && (!hub.question || panel.question->id == hub.question->id), "question");
+    check(panel.question.has_value() == hub.question.has_value() && (!hub.question || panel.question->id == hub.question->id),
+          "question");
     check(!hub.question || panel.answered == hub.answered, "answered");
     check(panel.phase != RunPhase::Revealed || panel.reveal == hub.reveal, "reveal");
     check(panel.finished == hub.finished, "results");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/providers.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "simulator_process.h"
 
 #include <QQmlComponent>
@@ -30,10 +30,9 @@ struct ShellWindow {
     {
         if (!store)
             store = std::make_shared<MemoryKeyValueStore>();
-        const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin,
-                               .authApiKey = SimulatorProcess::defaultAuthKey()};
-        providers = std::make_unique<Providers>(
-            config, StartValues{.store = std::move(store), .settings = settings, .session = {}});
+        const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin, .authApiKey = SimulatorProcess::defaultAuthKey()};
+        providers
+            = std::make_unique<Providers>(config, StartValues{.store = std::move(store), .settings = settings, .session = {}});
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers->attachTo(*engine);

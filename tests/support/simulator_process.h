@@ -1,9 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <optional>
@@ -26,7 +26,7 @@ public:
     // Starts it with `arguments` (e.g. "--no-students") and waits for its first line, which
     // names the port. False when it did not come up in time; `errorText` says why.
     bool start(const QStringList &arguments = {QStringLiteral("--no-students")},
-               std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                                               std::chrono::milliseconds timeout = std::chrono::seconds(30));
     void stop();
 
     quint16 port() const { return m_port; }

@@ -42,7 +42,7 @@ public:
         QByteArray body;
         std::chrono::milliseconds delay{0};
         bool never = false; // keep the connection open and never answer
-        bool drop = false;  // close the connection without answering
+        bool drop = false; // close the connection without answering
         // Send the head at once, then the body one byte per interval (a slow server).
         std::chrono::milliseconds trickleEvery{0};
         // Send the head with the whole body's length but only this many bytes of it, then close

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <QByteArray>
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 
@@ -11,11 +11,10 @@ namespace TestTokens {
 
 inline QString jwt(const nlohmann::ordered_json &claims)
 {
-    const auto encode = [](const QByteArray &bytes) {
-        return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    };
-    return QString::fromLatin1(encode(R"({"alg":"HS256","typ":"JWT"})") + '.'
-                               + encode(QByteArray::fromStdString(claims.dump())) + ".signature");
+    const auto encode
+        = [](const QByteArray &bytes) { return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals); };
+    return QString::fromLatin1(encode(R"({"alg":"HS256","typ":"JWT"})") + '.' + encode(QByteArray::fromStdString(claims.dump()))
+                               + ".signature");
 }
 
 inline qint64 epochSecondsIn(std::chrono::seconds from_now)
@@ -25,11 +24,10 @@ inline qint64 epochSecondsIn(std::chrono::seconds from_now)
 }
 
 // A token for `email` in `companyId` that expires `from_now` from now.
-inline QString forCompany(const QString &companyId, std::chrono::seconds from_now, const QString &email = QStringLiteral("ann@school.test"))
+inline QString forCompany(const QString &companyId, std::chrono::seconds from_now,
+                          const QString &email = QStringLiteral("ann@school.test"))
 {
-    nlohmann::ordered_json claims = {{"email", email.toStdString()},
-                                     {"exp", epochSecondsIn(from_now)},
-                                     {"permissions", "TTSM"}};
+    nlohmann::ordered_json claims = {{"email", email.toStdString()}, {"exp", epochSecondsIn(from_now)}, {"permissions", "TTSM"}};
     if (!companyId.isEmpty())
         claims["company_id"] = companyId.toStdString();
     return jwt(claims);

@@ -14,13 +14,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("graphql");
         QTest::addColumn<QString>("hub");
 
-        QTest::newRow("no slash") << "https://api.example.org" << "https://api.example.org/graphql"
+        QTest::newRow("no slash") << "https://api.example.org"
+                                  << "https://api.example.org/graphql"
                                   << "https://api.example.org/hubs/study/livetest";
-        QTest::newRow("one slash") << "https://api.example.org/" << "https://api.example.org/graphql"
+        QTest::newRow("one slash") << "https://api.example.org/"
+                                   << "https://api.example.org/graphql"
                                    << "https://api.example.org/hubs/study/livetest";
-        QTest::newRow("two slashes keep one") << "https://api.example.org//" << "https://api.example.org//graphql"
+        QTest::newRow("two slashes keep one") << "https://api.example.org//"
+                                              << "https://api.example.org//graphql"
                                               << "https://api.example.org//hubs/study/livetest";
-        QTest::newRow("base with a path") << "https://example.org/platform/" << "https://example.org/platform/graphql"
+        QTest::newRow("base with a path") << "https://example.org/platform/"
+                                          << "https://example.org/platform/graphql"
                                           << "https://example.org/platform/hubs/study/livetest";
     }
     void addresses()
@@ -56,11 +60,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("full address kept") << "https://cdn.example.net/a.png" << "https://cdn.example.net/a.png";
-        QTest::newRow("plain http kept") << "http://cdn.example.net/a.png" << "http://cdn.example.net/a.png";
-        QTest::newRow("path") << "/media/a.png" << "https://api.example.org/media/a.png";
-        QTest::newRow("path without slash") << "media/a.png" << "https://api.example.org/media/a.png";
-        QTest::newRow("httpish path") << "httpdocs/a.png" << "httpdocs/a.png";
+        QTest::newRow("full address kept") << "https://cdn.example.net/a.png"
+                                           << "https://cdn.example.net/a.png";
+        QTest::newRow("plain http kept") << "http://cdn.example.net/a.png"
+                                         << "http://cdn.example.net/a.png";
+        QTest::newRow("path") << "/media/a.png"
+                              << "https://api.example.org/media/a.png";
+        QTest::newRow("path without slash") << "media/a.png"
+                                            << "https://api.example.org/media/a.png";
+        QTest::newRow("httpish path") << "httpdocs/a.png"
+                                      << "httpdocs/a.png";
     }
     void mediaUrl()
     {
@@ -72,9 +81,10 @@ private Q_SLOTS:
 
     void supabaseKeepsTheQuery()
     {
-        const AppConfig config{.backendBaseUrl = {}, .authBaseUrl = QStringLiteral("https://auth.example.org/"), .authApiKey = {}};
+        const AppConfig config{.backendBaseUrl = {},
+                               .authBaseUrl = QStringLiteral("https://auth.example.org/"), .authApiKey = {}};
         QCOMPARE(config.supabase(QStringLiteral("/auth/v1/token?grant_type=password")).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://auth.example.org/auth/v1/token?grant_type=password"));
+                                 QStringLiteral("https://auth.example.org/auth/v1/token?grant_type=password"));
     }
 
     void buildDefaultsPointAtTheSimulator()

@@ -1,8 +1,8 @@
-#include "await_task.h"
-#include "core/failures.h"
 #include "api/graphql_client.h"
 #include "auth/auth_api.h"
 #include "auth/session_controller.h"
+#include "await_task.h"
+#include "core/failures.h"
 #include "core/server_clock.h"
 #include "memory_key_value_store.h"
 #include "store/store_keys.h"
@@ -106,8 +106,9 @@ class TestAuthApi : public QObject
                 return Answer::json(204, "");
             ++*counter;
             const QString access = TestTokens::forCompany(companyId, 3600s);
-            return Answer::json(200, TestTokens::tokenAnswer(access, u"r"_qs + QString::number(*counter),
-                                                             TestTokens::epochSecondsIn(3600s)))
+            return Answer::json(
+                       200,
+                       TestTokens::tokenAnswer(access, u"r"_qs + QString::number(*counter), TestTokens::epochSecondsIn(3600s)))
                 .after(delay);
         });
     }
@@ -139,56 +140,62 @@ private Q_SLOTS:
         const QByteArray ok = TestTokens::tokenAnswer(TestTokens::forCompany(u"c1"_qs, 3600s), u"r-new"_qs, 1900000000);
         QTest::newRow("signed in") << u"password"_qs << 200 << ok << u"ok|r-new"_qs;
         QTest::newRow("refreshed") << u"refresh_token"_qs << 200 << ok << u"ok|r-new"_qs;
-        QTest::newRow("invalid_credentials") << u"password"_qs << 400
-                                             << QByteArray(R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})")
-                                             << u"auth|Wrong email or password."_qs;
-        QTest::newRow("older invalid_grant") << u"password"_qs << 400
-                                             << QByteArray(R"({"error":"invalid_grant","error_description":"Invalid login credentials"})")
-                                             << u"auth|Wrong email or password."_qs;
-        QTest::newRow("error_code null falls to error") << u"password"_qs << 400
-                                                        << QByteArray(R"({"error_code":null,"error":"invalid_grant"})")
-                                                        << u"auth|Wrong email or password."_qs;
+        QTest::newRow("invalid_credentials")
+            << u"password"_qs << 400
+            << QByteArray(R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})")
+            << u"auth|Wrong email or password."_qs;
+        QTest::newRow("older invalid_grant")
+            << u"password"_qs << 400 << QByteArray(R"({"error":"invalid_grant","error_description":"Invalid login credentials"})")
+            << u"auth|Wrong email or password."_qs;
+        QTest::newRow("error_code null falls to error")
+            << u"password"_qs << 400 << QByteArray(R"({"error_code":null,"error":"invalid_grant"})")
+            << u"auth|Wrong email or password."_qs;
         QTest::newRow("email_not_confirmed") << u"password"_qs << 400 << QByteArray(R"({"error_code":"email_not_confirmed"})")
                                              << u"auth|Confirm your email first (see the mail from QuillBay), then sign in."_qs;
-        QTest::newRow("over_request_rate_limit") << u"password"_qs << 429
-                                                 << QByteArray(R"({"error_code":"over_request_rate_limit"})")
-                                                 << u"auth|Too many tries. Wait a minute and try again."_qs;
-        QTest::newRow("over_email_send_rate_limit") << u"password"_qs << 429
-                                                    << QByteArray(R"({"error_code":"over_email_send_rate_limit","msg":"x"})")
-                                                    << u"auth|Too many tries. Wait a minute and try again."_qs;
+        QTest::newRow("over_request_rate_limit")
+            << u"password"_qs << 429 << QByteArray(R"({"error_code":"over_request_rate_limit"})")
+            << u"auth|Too many tries. Wait a minute and try again."_qs;
+        QTest::newRow("over_email_send_rate_limit")
+            << u"password"_qs << 429 << QByteArray(R"({"error_code":"over_email_send_rate_limit","msg":"x"})")
+            << u"auth|Too many tries. Wait a minute and try again."_qs;
         QTest::newRow("other code, msg") << u"password"_qs << 422
                                          << QByteArray(R"({"error_code":"validation_failed","msg":"Email is invalid"})")
                                          << u"auth|Email is invalid"_qs;
         QTest::newRow("only msg") << u"password"_qs << 422 << QByteArray(R"({"msg":"Signups not allowed"})")
                                   << u"auth|Signups not allowed"_qs;
-        QTest::newRow("error_description before message") << u"password"_qs << 400
-                                                          << QByteArray(R"({"error":"x","message":"m","error_description":"d"})")
-                                                          << u"auth|d"_qs;
+        QTest::newRow("error_description before message")
+            << u"password"_qs << 400 << QByteArray(R"({"error":"x","message":"m","error_description":"d"})") << u"auth|d"_qs;
         QTest::newRow("message last") << u"password"_qs << 401 << QByteArray(R"({"message":"No API key found in request"})")
                                       << u"auth|No API key found in request"_qs;
         QTest::newRow("numeric msg text form") << u"password"_qs << 400 << QByteArray(R"({"msg":42})") << u"auth|42"_qs;
-        QTest::newRow("user_banned uses msg") << u"password"_qs << 400 << QByteArray(R"({"error_code":"user_banned","msg":"User is banned"})")
-                                              << u"auth|User is banned"_qs;
-        QTest::newRow("418 not JSON") << u"password"_qs << 418 << QByteArray("I'm a teapot") << u"auth|Sign-in failed (HTTP 418)."_qs;
-        QTest::newRow("400 HTML") << u"password"_qs << 400 << QByteArray("<html>Bad</html>") << u"auth|Sign-in failed (HTTP 400)."_qs;
+        QTest::newRow("user_banned uses msg")
+            << u"password"_qs << 400 << QByteArray(R"({"error_code":"user_banned","msg":"User is banned"})")
+            << u"auth|User is banned"_qs;
+        QTest::newRow("418 not JSON") << u"password"_qs << 418 << QByteArray("I'm a teapot")
+                                      << u"auth|Sign-in failed (HTTP 418)."_qs;
+        QTest::newRow("400 HTML") << u"password"_qs << 400 << QByteArray("<html>Bad</html>")
+                                  << u"auth|Sign-in failed (HTTP 400)."_qs;
         QTest::newRow("400 list") << u"password"_qs << 400 << QByteArray(R"(["invalid_credentials"])")
                                   << u"auth|Sign-in failed (HTTP 400)."_qs;
         QTest::newRow("400 not UTF-8") << u"password"_qs << 400 << QByteArray("{\"msg\":\"\xff\"}")
                                        << u"auth|Sign-in failed (HTTP 400)."_qs;
-        QTest::newRow("200 without access_token") << u"password"_qs << 200 << QByteArray(R"({"refresh_token":"r"})")
-                                                  << u"auth|Sign-in failed (HTTP 200)."_qs;
-        QTest::newRow("200 access_token not a text") << u"password"_qs << 200 << QByteArray(R"({"access_token":5})")
-                                                     << u"auth|Sign-in failed (HTTP 200)."_qs;
-        QTest::newRow("200 with message but no token") << u"password"_qs << 200 << QByteArray(R"({"msg":"odd"})") << u"auth|odd"_qs;
-        QTest::newRow("502") << u"password"_qs << 502 << QByteArray(R"({"error_code":"invalid_credentials"})") << u"network|HTTP 502"_qs;
+        QTest::newRow("200 without access_token")
+            << u"password"_qs << 200 << QByteArray(R"({"refresh_token":"r"})") << u"auth|Sign-in failed (HTTP 200)."_qs;
+        QTest::newRow("200 access_token not a text")
+            << u"password"_qs << 200 << QByteArray(R"({"access_token":5})") << u"auth|Sign-in failed (HTTP 200)."_qs;
+        QTest::newRow("200 with message but no token")
+            << u"password"_qs << 200 << QByteArray(R"({"msg":"odd"})") << u"auth|odd"_qs;
+        QTest::newRow("502") << u"password"_qs << 502 << QByteArray(R"({"error_code":"invalid_credentials"})")
+                             << u"network|HTTP 502"_qs;
         QTest::newRow("500 HTML") << u"password"_qs << 500 << QByteArray("<html>") << u"network|HTTP 500"_qs;
         QTest::newRow("refresh refused") << u"refresh_token"_qs << 400
                                          << QByteArray(R"({"error_code":"refresh_token_already_used"})")
                                          << u"expired|Your sign-in has expired."_qs;
-        QTest::newRow("refresh refused, any code") << u"refresh_token"_qs << 400 << QByteArray(R"({"error_code":"invalid_credentials"})")
-                                                   << u"expired|Your sign-in has expired."_qs;
-        QTest::newRow("refresh 200 without token") << u"refresh_token"_qs << 200 << QByteArray("{}")
-                                                   << u"expired|Your sign-in has expired."_qs;
+        QTest::newRow("refresh refused, any code")
+            << u"refresh_token"_qs << 400 << QByteArray(R"({"error_code":"invalid_credentials"})")
+            << u"expired|Your sign-in has expired."_qs;
+        QTest::newRow("refresh 200 without token")
+            << u"refresh_token"_qs << 200 << QByteArray("{}") << u"expired|Your sign-in has expired."_qs;
         QTest::newRow("refresh 503") << u"refresh_token"_qs << 503 << QByteArray() << u"network|HTTP 503"_qs;
     }
     void tokenAnswers()
@@ -303,14 +310,16 @@ private Q_SLOTS:
         GraphqlClient graphql(server.url(u"/graphql"_qs), m_http, {});
         SupabaseAuthApi api(configFor(server), m_http);
         const QList<Company> companies = awaitTask(api.companies(graphql));
-        QCOMPARE(companies, (QList<Company>{{u"c1"_qs, u"North"_qs, u"Teacher"_qs}, {u"3"_qs, u""_qs, u""_qs},
-                                            {u"c4"_qs, u""_qs, u"Admin"_qs}}));
+        QCOMPARE(
+            companies,
+            (QList<Company>{{u"c1"_qs, u"North"_qs, u"Teacher"_qs}, {u"3"_qs, u""_qs, u""_qs}, {u"c4"_qs, u""_qs, u"Admin"_qs}}));
         QVERIFY(awaitTask(api.companies(graphql)).isEmpty());
         awaitTask(api.setActiveCompany(graphql, u"c4"_qs));
         QCOMPARE(J::parse(server.requests().at(0).body.toStdString())["query"].get<std::string>(),
                  "query TeacherMyCompanies { QuillBay_myCompanies { companyId name roleName isActive } }");
-        QCOMPARE(QString::fromUtf8(server.requests().at(2).body),
-                 uR"({"query":"mutation TeacherSetActiveCompany($companyId: String!) { QuillBay_setActiveCompany(companyId: $companyId) { companyId } }","variables":{"companyId":"c4"}})"_qs);
+        QCOMPARE(
+            QString::fromUtf8(server.requests().at(2).body),
+            uR"({"query":"mutation TeacherSetActiveCompany($companyId: String!) { QuillBay_setActiveCompany(companyId: $companyId) { companyId } }","variables":{"companyId":"c4"}})"_qs);
     }
 
     // --- the session controller ---
@@ -373,8 +382,9 @@ private Q_SLOTS:
             }
             ++*counter;
             const QString access = TestTokens::forCompany(*active, 3600s);
-            return Answer::json(200, TestTokens::tokenAnswer(access, u"r"_qs + QString::number(*counter),
-                                                             TestTokens::epochSecondsIn(3600s)))
+            return Answer::json(
+                       200,
+                       TestTokens::tokenAnswer(access, u"r"_qs + QString::number(*counter), TestTokens::epochSecondsIn(3600s)))
                 .after(200ms);
         });
         SupabaseAuthApi api(configFor(server), m_http);
@@ -401,8 +411,8 @@ private Q_SLOTS:
         backEnd.setDefault(Answer::json(200, R"({"data":{"QuillBay_setActiveCompany":{"companyId":"c2"}}})"));
         GraphqlClient graphql(backEnd.url(u"/graphql"_qs), m_http, {});
         MemoryKeyValueStore store;
-        SessionController controller(AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs), api,
-                                     store, [&graphql]() -> GraphqlClient & { return graphql; });
+        SessionController controller(AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs), api, store,
+                                     [&graphql]() -> GraphqlClient & { return graphql; });
         QString failure;
         try {
             awaitTask(controller.switchCompany(u"c2"_qs));
@@ -485,10 +495,12 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         SessionController controller(AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 30s), u"r1"_qs), api, store,
                                      nullptr);
-        server.enqueue(Answer::json(400, R"({"error_code":"refresh_token_not_found"})").after(300ms)); // old refresh, refused late
-        server.enqueue(Answer::json(204, ""));                                                        // sign-out
-        server.enqueue(Answer::json(200, TestTokens::tokenAnswer(TestTokens::forCompany(u"c2"_qs, 3600s, u"bo@x.y"_qs), u"rb"_qs,
-                                                                 TestTokens::epochSecondsIn(3600s)))); // sign-in
+        server.enqueue(
+            Answer::json(400, R"({"error_code":"refresh_token_not_found"})").after(300ms)); // old refresh, refused late
+        server.enqueue(Answer::json(204, "")); // sign-out
+        server.enqueue(Answer::json(200,
+                                    TestTokens::tokenAnswer(TestTokens::forCompany(u"c2"_qs, 3600s, u"bo@x.y"_qs), u"rb"_qs,
+                                                            TestTokens::epochSecondsIn(3600s)))); // sign-in
         auto waiting = controller.validToken();
         QVERIFY(server.waitForRequests(1));
         controller.signOut();
@@ -502,8 +514,8 @@ private Q_SLOTS:
     void signInAndSignOutWriteThrough()
     {
         StubHttpServer server;
-        server.enqueue(Answer::json(200, TestTokens::tokenAnswer(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs,
-                                                                 TestTokens::epochSecondsIn(3600s))));
+        server.enqueue(Answer::json(
+            200, TestTokens::tokenAnswer(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs, TestTokens::epochSecondsIn(3600s))));
         server.enqueue(Answer::json(204, ""));
         SupabaseAuthApi api(configFor(server), m_http);
         MemoryKeyValueStore store;
@@ -552,8 +564,9 @@ private Q_SLOTS:
         server.setHandler([](const StubHttpServer::Request &request) {
             if (request.path() == "/graphql")
                 return Answer::json(200, R"({"data":{"QuillBay_setActiveCompany":{"companyId":"c2"}}})");
-            return Answer::json(200, TestTokens::tokenAnswer(TestTokens::forCompany(u"c2"_qs, 3600s), u"r2"_qs,
-                                                             TestTokens::epochSecondsIn(3600s)));
+            return Answer::json(
+                200,
+                TestTokens::tokenAnswer(TestTokens::forCompany(u"c2"_qs, 3600s), u"r2"_qs, TestTokens::epochSecondsIn(3600s)));
         });
         SupabaseAuthApi api(configFor(server), m_http);
         MemoryKeyValueStore store;

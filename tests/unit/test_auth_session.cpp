@@ -1,7 +1,7 @@
-#include "await_task.h"
-#include "shell/startup.h"
 #include "auth/auth_session.h"
+#include "await_task.h"
 #include "memory_key_value_store.h"
+#include "shell/startup.h"
 #include "store/store_keys.h"
 #include "test_tokens.h"
 
@@ -46,8 +46,8 @@ private Q_SLOTS:
         // ">>>" and "???" encode to "+" and "/" in the standard alphabet, "-" and "_" in base64url.
         const QByteArray special = R"({"k":">>>???"})";
         QTest::newRow("url alphabet") << u"h."_qs + b64url(special) << QString::fromUtf8(special);
-        QTest::newRow("standard alphabet")
-            << u"h."_qs + QString::fromLatin1(special.toBase64(QByteArray::OmitTrailingEquals)) << QString::fromUtf8(special);
+        QTest::newRow("standard alphabet") << u"h."_qs + QString::fromLatin1(special.toBase64(QByteArray::OmitTrailingEquals))
+                                           << QString::fromUtf8(special);
         QTest::newRow("no dots") << u"abcdef"_qs << u"{}"_qs;
         QTest::newRow("empty") << u""_qs << u"{}"_qs;
         QTest::newRow("not base64") << u"h.@@@@.s"_qs << u"{}"_qs;
@@ -70,10 +70,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("claims");
         QTest::addColumn<QStringList>("permissions");
         QTest::addColumn<bool>("canRun");
-        QTest::newRow("text with comma and blank") << uR"({"permissions":"TTSM, ABCD"})"_qs << QStringList{u"TTSM"_qs, u"ABCD"_qs} << true;
-        QTest::newRow("text runs of separators") << uR"({"permissions":" ,A,,  B\tTLVH ,"})"_qs
-                                                 << QStringList{u"A"_qs, u"B"_qs, u"TLVH"_qs} << true;
-        QTest::newRow("list of others") << uR"({"permissions":["ABCD","EFGH"]})"_qs << QStringList{u"ABCD"_qs, u"EFGH"_qs} << false;
+        QTest::newRow("text with comma and blank")
+            << uR"({"permissions":"TTSM, ABCD"})"_qs << QStringList{u"TTSM"_qs, u"ABCD"_qs} << true;
+        QTest::newRow("text runs of separators")
+            << uR"({"permissions":" ,A,,  B\tTLVH ,"})"_qs << QStringList{u"A"_qs, u"B"_qs, u"TLVH"_qs} << true;
+        QTest::newRow("list of others") << uR"({"permissions":["ABCD","EFGH"]})"_qs << QStringList{u"ABCD"_qs, u"EFGH"_qs}
+                                        << false;
         QTest::newRow("list with star") << uR"({"permissions":["*"]})"_qs << QStringList{u"*"_qs} << true;
         QTest::newRow("list with numbers") << uR"({"permissions":[1,"TLVH"]})"_qs << QStringList{u"1"_qs, u"TLVH"_qs} << true;
         QTest::newRow("lower case is another code") << uR"({"permissions":"ttsm"})"_qs << QStringList{u"ttsm"_qs} << false;
@@ -99,8 +101,8 @@ private Q_SLOTS:
         QTest::newRow("name") << uR"({"name":" Ann Lee ","full_name":"X","email":"a@b"})"_qs << u"Ann Lee"_qs;
         QTest::newRow("blank name passed over") << uR"({"name":"   ","full_name":"Full"})"_qs << u"Full"_qs;
         QTest::newRow("name not a text") << uR"({"name":5,"full_name":"Full"})"_qs << u"Full"_qs;
-        QTest::newRow("metadata full_name trimmed") << uR"({"user_metadata":{"full_name":"  Meta Name ","name":"N"}})"_qs
-                                                    << u"Meta Name"_qs;
+        QTest::newRow("metadata full_name trimmed")
+            << uR"({"user_metadata":{"full_name":"  Meta Name ","name":"N"}})"_qs << u"Meta Name"_qs;
         QTest::newRow("metadata name") << uR"({"user_metadata":{"full_name":"","name":"Nick"}})"_qs << u"Nick"_qs;
         QTest::newRow("metadata not an object") << uR"({"user_metadata":"Nick","email":"zed@x.y"})"_qs << u"zed"_qs;
         QTest::newRow("email up to @") << uR"({"email":"ann.lee@school.test"})"_qs << u"ann.lee"_qs;
@@ -184,10 +186,10 @@ private Q_SLOTS:
 
     void fromSupabase()
     {
-        const auto session = AuthSession::fromSupabase(
-            J{{"access_token", TestTokens::jwt({{"email", "x@y.z"}, {"exp", 1}}).toStdString()},
-              {"refresh_token", "r2"},
-              {"expires_at", 1741943100.75}});
+        const auto session
+            = AuthSession::fromSupabase(J{{"access_token", TestTokens::jwt({{"email", "x@y.z"}, {"exp", 1}}).toStdString()},
+                                          {"refresh_token", "r2"},
+                                          {"expires_at", 1741943100.75}});
         QCOMPARE(session.refreshToken(), u"r2"_qs);
         QCOMPARE(session.expiresAtUs(), 1741943100LL * 1'000'000);
         QCOMPARE(session.email(), u"x@y.z"_qs);
@@ -203,10 +205,11 @@ private Q_SLOTS:
     void expiryCountsFromNowOnThisClock()
     {
         const qint64 serverNow = QDateTime::currentSecsSinceEpoch() + 300;
-        const auto session = AuthSession::fromSupabase(J{{"access_token", TestTokens::jwt({{"exp", serverNow + 62}}).toStdString()},
-                                                         {"refresh_token", "r"},
-                                                         {"expires_in", 62},
-                                                         {"expires_at", serverNow + 62}});
+        const auto session
+            = AuthSession::fromSupabase(J{{"access_token", TestTokens::jwt({{"exp", serverNow + 62}}).toStdString()},
+                                          {"refresh_token", "r"},
+                                          {"expires_in", 62},
+                                          {"expires_at", serverNow + 62}});
         QVERIFY(!session.expiresWithin(std::chrono::seconds(61)));
         QVERIFY(session.expiresWithin(std::chrono::seconds(63)));
     }
@@ -243,7 +246,8 @@ private Q_SLOTS:
         QTest::newRow("expiry a number") << S(uR"({"accessToken":"a","refreshToken":"r","expiresAt":5})"_qs) << false;
         QTest::newRow("expired session is kept")
             << S(uR"({"accessToken":"a","refreshToken":"r","expiresAt":"2001-01-01T00:00:00.000"})"_qs) << true;
-        QTest::newRow("unreadable expiry falls back") << S(uR"({"accessToken":"a","refreshToken":"r","expiresAt":"x"})"_qs) << true;
+        QTest::newRow("unreadable expiry falls back")
+            << S(uR"({"accessToken":"a","refreshToken":"r","expiresAt":"x"})"_qs) << true;
     }
     void loadSession()
     {

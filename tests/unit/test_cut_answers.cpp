@@ -90,8 +90,7 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(cutOff(tokenAnswer(), cut));
         SupabaseAuthApi api(configFor(server), http);
-        QCOMPARE(textOf([&] { awaitTask(api.signIn(QStringLiteral("asha@school.test"), QStringLiteral("pw"))); }),
-                 noConnection);
+        QCOMPARE(textOf([&] { awaitTask(api.signIn(QStringLiteral("asha@school.test"), QStringLiteral("pw"))); }), noConnection);
     }
 
     // A refresh that breaks is a network failure: the teacher stays signed in.

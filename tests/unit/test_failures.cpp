@@ -15,7 +15,8 @@ Maker make(Args... args)
 {
     return [=] { return std::make_exception_ptr(E(args...)); };
 }
-const QString notOnServer = QStringLiteral(
+const QString notOnServer
+    = QStringLiteral(
     "Live tests are not on this server yet. Ask your admin to update QuillBay Study, then try again.");
 const QString noConnection = QStringLiteral("No connection to the server. Check the internet and try again.");
 const QString noHub = QStringLiteral("No connection to the live test server. Check the internet and try again.");
@@ -59,20 +60,18 @@ private Q_SLOTS:
         QTest::newRow("graphql missing field")
             << make<GraphqlException>(u"The field `QuillBay_tutorLiveTests` does not exist on the type `Query`."_qs)
             << notOnServer;
-        QTest::newRow("session expired shows its message")
-            << make<SessionExpiredException>() << u"Your sign-in has expired."_qs;
+        QTest::newRow("session expired shows its message") << make<SessionExpiredException>() << u"Your sign-in has expired."_qs;
         QTest::newRow("session expired with missing field text")
             << make<SessionExpiredException>(u"x does not exist on the type y"_qs) << notOnServer;
         QTest::newRow("network") << make<NetworkException>(u"HTTP 503"_qs) << noConnection;
-        QTest::newRow("network time-out")
-            << Maker([] { return std::make_exception_ptr(NetworkException(u"t"_qs, NetworkException::CauseKind::Timeout)); })
-            << noConnection;
+        QTest::newRow("network time-out") << Maker([] {
+            return std::make_exception_ptr(NetworkException(u"t"_qs, NetworkException::CauseKind::Timeout));
+        }) << noConnection;
         QTest::newRow("time-out") << make<TimeoutException>() << u"The server did not answer in time. Try again."_qs;
-        QTest::newRow("auth goes through hubMessage")
-            << make<AuthException>(u"Exception: Wrong email"_qs) << u"Wrong email"_qs;
-        QTest::newRow("hub exception reason")
-            << make<std::runtime_error>("An unexpected error occurred invoking 'Host' on the server. HubException: Not your session  ")
-            << u"Not your session"_qs;
+        QTest::newRow("auth goes through hubMessage") << make<AuthException>(u"Exception: Wrong email"_qs) << u"Wrong email"_qs;
+        QTest::newRow("hub exception reason") << make<std::runtime_error>(
+            "An unexpected error occurred invoking 'Host' on the server. HubException: Not your session  ")
+                                              << u"Not your session"_qs;
         QTest::newRow("hub exception then line break falls through")
             << make<std::runtime_error>("HubException: Not yours\nmore") << u"HubNot yours\nmore"_qs;
         QTest::newRow("404") << make<std::runtime_error>("Failed to complete negotiation: 404") << notOnServer;
@@ -100,8 +99,7 @@ private Q_SLOTS:
         QTest::newRow("reason trimmed") << u"x HubException:   spaced reason  "_qs << u"spaced reason"_qs;
         QTest::newRow("empty reason") << u"HubException: "_qs << u""_qs;
         QTest::newRow("line break after reason") << u"HubException: reason\n"_qs << u"Hubreason\n"_qs;
-        QTest::newRow("last of two, second on its own line")
-            << u"HubException: a\nHubException: b"_qs << u"b"_qs;
+        QTest::newRow("last of two, second on its own line") << u"HubException: a\nHubException: b"_qs << u"b"_qs;
         QTest::newRow("case-sensitive") << u"hubexception: x"_qs << u"hubexception: x"_qs;
         QTest::newRow("404 before socket") << u"WebSocket 404"_qs << notOnServer;
         QTest::newRow("hub rule before 404") << u"HubException: 404 here"_qs << u"404 here"_qs;

@@ -98,14 +98,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two words") << "ada lovelace" << "AL";
-        QTest::newRow("one word") << "mia" << "M";
-        QTest::newRow("first and last of three") << "Jo van Dijk" << "JD";
-        QTest::newRow("ann marie smith") << "ann marie smith" << "AS";
-        QTest::newRow("bo") << "bo" << "B";
-        QTest::newRow("empty") << "" << "?";
-        QTest::newRow("white space only") << " \t\n " << "?";
-        QTest::newRow("runs of white space") << "  ada \t  lovelace  " << "AL";
+        QTest::newRow("two words") << "ada lovelace"
+                                   << "AL";
+        QTest::newRow("one word") << "mia"
+                                  << "M";
+        QTest::newRow("first and last of three") << "Jo van Dijk"
+                                                 << "JD";
+        QTest::newRow("ann marie smith") << "ann marie smith"
+                                         << "AS";
+        QTest::newRow("bo") << "bo"
+                            << "B";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("white space only") << " \t\n "
+                                          << "?";
+        QTest::newRow("runs of white space") << "  ada \t  lovelace  "
+                                             << "AL";
         QTest::newRow("letter outside the BMP kept whole") << QStringLiteral("\U0001D49C x") << QStringLiteral("\U0001D49CX");
     }
     void initials()
@@ -121,10 +129,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QRgb>("color");
-        QTest::newRow("lobby") << int(SessionStatus::Lobby) << "In lobby" << "groups" << QRgb(0xFF1B9BC0);
-        QTest::newRow("running") << int(SessionStatus::Running) << "Running" << "play_circle" << QRgb(0xFFFF7E6B);
-        QTest::newRow("finished") << int(SessionStatus::Finished) << "Finished" << "check_circle" << QRgb(0xFF17795C);
-        QTest::newRow("cancelled") << int(SessionStatus::Cancelled) << "Cancelled" << "cancel" << QRgb(0xFF6D6A7B);
+        QTest::newRow("lobby") << int(SessionStatus::Lobby) << "In lobby"
+                               << "groups" << QRgb(0xFF1B9BC0);
+        QTest::newRow("running") << int(SessionStatus::Running) << "Running"
+                                 << "play_circle" << QRgb(0xFFFF7E6B);
+        QTest::newRow("finished") << int(SessionStatus::Finished) << "Finished"
+                                  << "check_circle" << QRgb(0xFF17795C);
+        QTest::newRow("cancelled") << int(SessionStatus::Cancelled) << "Cancelled"
+                                   << "cancel" << QRgb(0xFF6D6A7B);
     }
     void statusAndBadgeLooks()
     {

@@ -92,7 +92,9 @@ private Q_SLOTS:
             << 200 << QByteArray(R"({"errors":[{"message":" jwt expired ","extensions":{"code":"AUTH_NOT_AUTHENTICATED"}}]})")
             << u"expired|jwt expired|AUTH_NOT_AUTHENTICATED"_qs;
         QTest::newRow("7 only the first error counts")
-            << 200 << QByteArray(R"({"errors":[{"message":"first"},{"message":"second","extensions":{"code":"AUTH_NOT_AUTHENTICATED"}}]})")
+            << 200
+            << QByteArray(
+                   R"({"errors":[{"message":"first"},{"message":"second","extensions":{"code":"AUTH_NOT_AUTHENTICATED"}}]})")
             << u"graphql|first|none"_qs;
         QTest::newRow("8 500 with HTML") << 500 << QByteArray("<html><body>Oops</body></html>") << u"network|HTTP 500"_qs;
         QTest::newRow("9 500 with data") << 500 << QByteArray(R"({"data":{"a":1}})") << uR"(data|{"a":1})"_qs;
@@ -109,8 +111,8 @@ private Q_SLOTS:
         QTest::newRow("19 400 with a GraphQL error")
             << 400 << QByteArray("{\"errors\":[{\"message\":\"Cannot query field \\\"x\\\" on type \\\"Query\\\".\"}]}")
             << u"graphql|Cannot query field \"x\" on type \"Query\".|none"_qs;
-        QTest::newRow("20 first error not an object") << 200 << QByteArray(R"({"errors":[5],"data":{}})")
-                                                     << u"graphql|Something went wrong.|none"_qs;
+        QTest::newRow("20 first error not an object")
+            << 200 << QByteArray(R"({"errors":[5],"data":{}})") << u"graphql|Something went wrong.|none"_qs;
         QTest::newRow("21 message and code mistyped")
             << 200 << QByteArray(R"({"errors":[{"message":5,"extensions":{"code":7}}]})")
             << u"graphql|Something went wrong.|none"_qs;
@@ -278,7 +280,8 @@ private Q_SLOTS:
             const J body = J::parse(request.body.toStdString());
             const std::string query = body["query"];
             if (query.starts_with("query TeacherLiveTests("))
-                return Answer::json(200, R"({"data":{"QuillBay_tutorLiveTests":[{"id":"t1","title":"Cells"},null,{"id":"t2"}]}})");
+                return Answer::json(200,
+                                    R"({"data":{"QuillBay_tutorLiveTests":[{"id":"t1","title":"Cells"},null,{"id":"t2"}]}})");
             if (query.starts_with("query TeacherLiveTestSessions("))
                 return Answer::json(200, R"({"data":{"QuillBay_tutorLiveTestSessions":[{"id":"s2"},{"id":"s1"}]}})");
             if (query.starts_with("query TeacherLiveTestBatches("))
@@ -293,7 +296,8 @@ private Q_SLOTS:
         });
         auto client = clientFor(server);
         AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = {}, .authApiKey = {}};
-        GraphqlLiveTestApi api(*client, m_http, [config](QString id) { return config.reportUri(id); }, fixedToken(u"tok-1"_qs));
+        GraphqlLiveTestApi api(
+            *client, m_http, [config](QString id) { return config.reportUri(id); }, fixedToken(u"tok-1"_qs));
 
         const auto tests = awaitTask(api.liveTests());
         QCOMPARE(tests.size(), 2);
@@ -311,16 +315,18 @@ private Q_SLOTS:
 
         const auto sent = [&](int i) { return J::parse(server.requests().at(i).body.toStdString()); };
         QCOMPARE(server.requestCount(), 6);
-        QCOMPARE(QString::fromStdString(sent(0).dump()),
-                 QString::fromStdString(J{{"query", LiveTestDocuments::liveTests}, {"variables", {{"courseId", nullptr}}}}.dump()));
+        QCOMPARE(
+            QString::fromStdString(sent(0).dump()),
+            QString::fromStdString(J{{"query", LiveTestDocuments::liveTests}, {"variables", {{"courseId", nullptr}}}}.dump()));
         QCOMPARE(QString::fromStdString(sent(1).dump()),
                  QString::fromStdString(J{{"query", LiveTestDocuments::sessions}, {"variables", {{"take", 100}}}}.dump()));
         QCOMPARE(QString::fromStdString(sent(2).dump()),
                  QString::fromStdString(J{{"query", LiveTestDocuments::batches}, {"variables", {{"testId", "t1"}}}}.dump()));
         QCOMPARE(QString::fromStdString(sent(3).dump()),
                  QString::fromStdString(J{{"query", LiveTestDocuments::result}, {"variables", {{"sessionId", "s1"}}}}.dump()));
-        QCOMPARE(QString::fromStdString(sent(4).dump()),
-                 QString::fromStdString(J{{"query", LiveTestDocuments::inviteAgain}, {"variables", {{"sessionId", "s1"}}}}.dump()));
+        QCOMPARE(
+            QString::fromStdString(sent(4).dump()),
+            QString::fromStdString(J{{"query", LiveTestDocuments::inviteAgain}, {"variables", {{"sessionId", "s1"}}}}.dump()));
         QCOMPARE(QString::fromStdString(sent(5)["variables"].dump()), uR"({"testId":"t1","batchIds":["b1","b2"]})"_qs);
     }
 
@@ -340,7 +346,8 @@ private Q_SLOTS:
         StubHttpServer server;
         server.enqueue(Answer::json(200, R"({"data":{"QuillBay_tutorInviteLiveTestAgain":)" + value + "}}"));
         auto client = clientFor(server);
-        GraphqlLiveTestApi api(*client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
+        GraphqlLiveTestApi api(
+            *client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
         QCOMPARE(awaitTask(api.inviteAgain(u"s"_qs)), expected);
     }
 
@@ -349,7 +356,8 @@ private Q_SLOTS:
         StubHttpServer server;
         server.enqueue(Answer::json(200, R"({"data":{"QuillBay_tutorLiveTests":[{"id":"a"},{"id":"b","subjectTitle":7}]}})"));
         auto client = clientFor(server);
-        GraphqlLiveTestApi api(*client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
+        GraphqlLiveTestApi api(
+            *client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
         QVERIFY_THROWS_EXCEPTION(GraphqlException, awaitTask(api.liveTests()));
     }
 
@@ -359,7 +367,8 @@ private Q_SLOTS:
         server.enqueue(Answer::json(200, R"({"data":{"QuillBay_tutorLiveTests":{"id":"a"}}})"));
         server.enqueue(Answer::json(200, R"({"data":{}})"));
         auto client = clientFor(server);
-        GraphqlLiveTestApi api(*client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
+        GraphqlLiveTestApi api(
+            *client, m_http, [](QString) { return QUrl(); }, fixedToken(std::nullopt));
         QVERIFY(awaitTask(api.liveTests()).isEmpty());
         QVERIFY(awaitTask(api.start(u"t"_qs, std::nullopt)).id.isEmpty());
     }
@@ -382,7 +391,8 @@ private Q_SLOTS:
         server.enqueue(Answer::text(status, csv, "text/csv").withHeader("date", "Sun, 06 Nov 1994 08:49:37 GMT"));
         auto client = clientFor(server);
         AppConfig config{.backendBaseUrl = server.origin() + u"/"_qs, .authBaseUrl = {}, .authApiKey = {}};
-        GraphqlLiveTestApi api(*client, m_http, [config](QString id) { return config.reportUri(id); }, fixedToken(u"tok-9"_qs));
+        GraphqlLiveTestApi api(
+            *client, m_http, [config](QString id) { return config.reportUri(id); }, fixedToken(u"tok-9"_qs));
         QString got;
         try {
             const QByteArray bytes = awaitTask(api.reportCsv(u"a b/c"_qs));

@@ -26,27 +26,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<qint64>("deadlineTs");
         QTest::addColumn<QString>("imageUrl"); // "-" for none
-        QTest::addColumn<QString>("passage");  // "-" for none
+        QTest::addColumn<QString>("passage"); // "-" for none
 
         QTest::newRow("deadline from start and limit")
-            << json(R"({"id":"q1","serverStartTs":1000,"timeLimitMs":20000})") << "q1" << qint64(21000) << "-" << "-";
-        QTest::newRow("no start, no deadline") << json(R"({"timeLimitMs":20000,"serverStartTs":0})") << "" << qint64(0) << "-" << "-";
+            << json(R"({"id":"q1","serverStartTs":1000,"timeLimitMs":20000})") << "q1" << qint64(21000) << "-"
+            << "-";
+        QTest::newRow("no start, no deadline") << json(R"({"timeLimitMs":20000,"serverStartTs":0})") << "" << qint64(0) << "-"
+                                               << "-";
         QTest::newRow("start at the end of time holds the deadline there")
             << json(R"({"serverStartTs":9223372036854775807,"timeLimitMs":20000})") << "" << std::numeric_limits<qint64>::max()
-            << "-" << "-";
+            << "-"
+            << "-";
         QTest::newRow("stated deadline wins")
-            << json(R"({"deadlineTs":"5000","serverStartTs":1000,"timeLimitMs":20000})") << "" << qint64(5000) << "-" << "-";
-        QTest::newRow("questionId beats id") << json(R"({"questionId":"a","id":"b"})") << "a" << qint64(0) << "-" << "-";
-        QTest::newRow("null questionId falls to id") << json(R"({"questionId":null,"id":"b"})") << "b" << qint64(0) << "-" << "-";
-        QTest::newRow("numeric questionId as text") << json(R"({"questionId":17})") << "17" << qint64(0) << "-" << "-";
+            << json(R"({"deadlineTs":"5000","serverStartTs":1000,"timeLimitMs":20000})") << "" << qint64(5000) << "-"
+            << "-";
+        QTest::newRow("questionId beats id") << json(R"({"questionId":"a","id":"b"})") << "a" << qint64(0) << "-"
+                                             << "-";
+        QTest::newRow("null questionId falls to id") << json(R"({"questionId":null,"id":"b"})") << "b" << qint64(0) << "-"
+                                                     << "-";
+        QTest::newRow("numeric questionId as text") << json(R"({"questionId":17})") << "17" << qint64(0) << "-"
+                                                    << "-";
         QTest::newRow("video has no picture")
-            << json(R"({"mediaKind":"VIDEO","mediaUrl":"/media/v.mp4"})") << "" << qint64(0) << "-" << "-";
-        QTest::newRow("no kind is a picture") << json(R"({"mediaUrl":"/media/p.png"})") << "" << qint64(0) << "/media/p.png" << "-";
+            << json(R"({"mediaKind":"VIDEO","mediaUrl":"/media/v.mp4"})") << "" << qint64(0) << "-"
+            << "-";
+        QTest::newRow("no kind is a picture") << json(R"({"mediaUrl":"/media/p.png"})") << "" << qint64(0) << "/media/p.png"
+                                              << "-";
         QTest::newRow("kind contains image in any case")
-            << json(R"({"mediaKind":"question_Image","imageUrl":"/media/i.png"})") << "" << qint64(0) << "/media/i.png" << "-";
-        QTest::newRow("url that is not text") << json(R"({"mediaUrl":42})") << "" << qint64(0) << "-" << "-";
-        QTest::newRow("blank passage is none") << json(R"({"passage":"   "})") << "" << qint64(0) << "-" << "-";
-        QTest::newRow("passage trimmed") << json(R"({"passage":"  Read this.\n"})") << "" << qint64(0) << "-" << "Read this.";
+            << json(R"({"mediaKind":"question_Image","imageUrl":"/media/i.png"})") << "" << qint64(0) << "/media/i.png"
+            << "-";
+        QTest::newRow("url that is not text") << json(R"({"mediaUrl":42})") << "" << qint64(0) << "-"
+                                              << "-";
+        QTest::newRow("blank passage is none") << json(R"({"passage":"   "})") << "" << qint64(0) << "-"
+                                               << "-";
+        QTest::newRow("passage trimmed") << json(R"({"passage":"  Read this.\n"})") << "" << qint64(0) << "-"
+                                         << "Read this.";
     }
     void questionReader()
     {
@@ -70,8 +83,8 @@ private Q_SLOTS:
         QTest::newRow("running") << qint64(10000) << qint64(4000) << qint64(6000);
         QTest::newRow("passed is zero") << qint64(10000) << qint64(12000) << qint64(0);
         QTest::newRow("unknown deadline") << qint64(0) << qint64(-5000) << qint64(0);
-        QTest::newRow("absurd deadline is capped") << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::min()
-                                                   << qint64(LiveQuestion::maxRemainingMs);
+        QTest::newRow("absurd deadline is capped")
+            << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::min() << qint64(LiveQuestion::maxRemainingMs);
     }
     void remainingMs()
     {
@@ -125,10 +138,10 @@ private Q_SLOTS:
 
     void revealPickedByListsEachStudentOnce()
     {
-        const RevealInfo reveal = RevealInfo::fromJson(json(
-            R"({"questionId":"q","correctOptionIds":["a"],"correctValue":"4.5","answers":[)"
-            R"({"name":"Ana","optionIds":["a","a"],"correct":true,"points":900},{"name":"Ben","optionIds":["b"]},"junk",)"
-            R"({"name":"Cy","optionIds":["b","a"],"numeric":"x"}]})"));
+        const RevealInfo reveal = RevealInfo::fromJson(
+            json(R"({"questionId":"q","correctOptionIds":["a"],"correctValue":"4.5","answers":[)"
+                 R"({"name":"Ana","optionIds":["a","a"],"correct":true,"points":900},{"name":"Ben","optionIds":["b"]},"junk",)"
+                 R"({"name":"Cy","optionIds":["b","a"],"numeric":"x"}]})"));
         QCOMPARE(reveal.correctNumeric, std::optional(4.5));
         QCOMPARE(reveal.answers.size(), 3);
         const auto picked = reveal.pickedBy(QStringLiteral("a"));
@@ -172,13 +185,11 @@ private Q_SLOTS:
         QTest::newRow("usual") << QByteArray(R"([{"questionId":"q1","count":3,"of":40,"serverNow":1790000000123}])")
                                << "3/40@1790000000123#q1";
         QTest::newRow("question id not text") << QByteArray(R"([{"questionId":7,"count":3}])") << "3/0@0#7";
-        QTest::newRow("question id given twice") << QByteArray(R"([{"questionId":"q1","count":3,"questionId":"q2"}])")
-                                                 << "3/0@0#q2";
+        QTest::newRow("question id given twice")
+            << QByteArray(R"([{"questionId":"q1","count":3,"questionId":"q2"}])") << "3/0@0#q2";
         QTest::newRow("missing values") << QByteArray(R"([{"count":3}])") << "3/0@0";
-        QTest::newRow("counts as texts and reals") << QByteArray(R"([{"count":"7","of":39.5,"serverNow":"12"}])")
-                                                   << "7/40@12";
-        QTest::newRow("beyond int") << QByteArray(R"([{"count":3000000000,"of":-3000000000}])")
-                                    << "2147483647/-2147483648@0";
+        QTest::newRow("counts as texts and reals") << QByteArray(R"([{"count":"7","of":39.5,"serverNow":"12"}])") << "7/40@12";
+        QTest::newRow("beyond int") << QByteArray(R"([{"count":3000000000,"of":-3000000000}])") << "2147483647/-2147483648@0";
         QTest::newRow("given twice, the last counts") << QByteArray(R"([{"count":1,"of":9,"count":2}])") << "2/9@0";
         QTest::newRow("null and odd values") << QByteArray(R"([{"count":null,"of":true,"serverNow":[1]}])") << "0/0@0";
         QTest::newRow("beyond 64 bits") << QByteArray(R"([{"count":1,"serverNow":18446744073709551615}])")
@@ -198,7 +209,7 @@ private Q_SLOTS:
                 return QStringLiteral("none");
             const QString id = answered->answered.questionId;
             return QStringLiteral("%1/%2@%3").arg(answered->answered.count).arg(answered->answered.of).arg(push.serverNow)
-                + (id.isEmpty() ? QString() : u'#' + id);
+                                  + (id.isEmpty() ? QString() : u'#' + id);
         };
         const QString name = QStringLiteral("answered");
         HubProtocol::MessageReader reader;
@@ -223,19 +234,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("revealed");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("stale reveal while open") << json(R"({"questionState":"open","revealed":{"questionId":"q"}})") << 0 << false
-                                                 << false << int(SessionStatus::Running);
+        QTest::newRow("stale reveal while open") << json(R"({"questionState":"open","revealed":{"questionId":"q"}})") << 0
+                                                 << false << false << int(SessionStatus::Running);
         QTest::newRow("reveal kept when revealed")
             << json(R"({"questionState":"REVEALED","revealed":{}})") << 0 << false << true << int(SessionStatus::Running);
         QTest::newRow("locked as text") << json(R"({"locked":"true"})") << 0 << true << false << int(SessionStatus::Running);
-        QTest::newRow("locked by question state") << json(R"({"questionState":"Locked","revealed":{}})") << 0 << true << false
-                                                  << int(SessionStatus::Running);
-        QTest::newRow("questionCount when total is missing") << json(R"({"questionCount":12})") << 12 << false << false
-                                                             << int(SessionStatus::Running);
-        QTest::newRow("question's total as the last resort") << json(R"({"question":{"total":10}})") << 10 << false << false
-                                                             << int(SessionStatus::Running);
-        QTest::newRow("session's count and status")
-            << json(R"({"session":{"questionCount":"8","status":"FINISHED"}})") << 8 << false << false << int(SessionStatus::Finished);
+        QTest::newRow("locked by question state")
+            << json(R"({"questionState":"Locked","revealed":{}})") << 0 << true << false << int(SessionStatus::Running);
+        QTest::newRow("questionCount when total is missing")
+            << json(R"({"questionCount":12})") << 12 << false << false << int(SessionStatus::Running);
+        QTest::newRow("question's total as the last resort")
+            << json(R"({"question":{"total":10}})") << 10 << false << false << int(SessionStatus::Running);
+        QTest::newRow("session's count and status") << json(R"({"session":{"questionCount":"8","status":"FINISHED"}})") << 8
+                                                    << false << false << int(SessionStatus::Finished);
         QTest::newRow("a present non-number stops the chain")
             << json(R"({"total":"many","questionCount":12,"question":{"total":10}})") << 10 << false << false
             << int(SessionStatus::Running);

@@ -18,8 +18,8 @@ QString summary(const HubProtocol::Message &message)
         [&](const auto &m) -> QString {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, Invocation>) {
-                return QStringLiteral("invocation %1 id=%2 %3")
-                    .arg(text(m.target), text(m.invocationId.value_or("-")), text(m.arguments.json().dump()));
+                return QStringLiteral("invocation %1 id=%2 %3") .arg(text(m.target), text(m.invocationId.value_or("-")),
+                                                                     text(m.arguments.json().dump()));
             } else if constexpr (std::is_same_v<M, Completion>) {
                 if (m.error)
                     return QStringLiteral("completion %1 error=%2").arg(text(m.invocationId), text(*m.error));
@@ -29,8 +29,8 @@ QString summary(const HubProtocol::Message &message)
             } else if constexpr (std::is_same_v<M, Ping>) {
                 return QStringLiteral("ping");
             } else if constexpr (std::is_same_v<M, Close>) {
-                return QStringLiteral("close error=%1 reconnect=%2")
-                    .arg(text(m.error.value_or("-")), m.allowReconnect ? QStringLiteral("yes") : QStringLiteral("no"));
+                return QStringLiteral("close error=%1 reconnect=%2") .arg(
+                    text(m.error.value_or("-")), m.allowReconnect ? QStringLiteral("yes") : QStringLiteral("no"));
             } else if constexpr (std::is_same_v<M, Unsupported>) {
                 return QStringLiteral("unsupported %1").arg(m.type);
             } else {
@@ -47,8 +47,8 @@ QString summary(const Negotiation::Answer &answer)
         QStringList transports;
         for (const HubTransportType type : accepted->transports)
             transports << hubTransportName(type);
-        return QStringLiteral("accepted %1 %2 %3")
-            .arg(accepted->connectionId, accepted->connectionToken, transports.join(QLatin1Char(',')));
+        return QStringLiteral("accepted %1 %2 %3") .arg(accepted->connectionId, accepted->connectionToken,
+                                                        transports.join(QLatin1Char(',')));
     }
     if (const auto *redirect = std::get_if<Redirect>(&answer))
         return QStringLiteral("redirect %1 %2").arg(redirect->url.toString(), redirect->accessToken);
@@ -79,9 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("pending");
 
         QTest::newRow("one per chunk") << QList<QByteArray>{"{\"type\":6}\x1e"} << QList<QByteArray>{"{\"type\":6}"} << 0;
-        QTest::newRow("several in one chunk")
-            << QList<QByteArray>{"{}\x1e{\"type\":6}\x1e{\"a\":1}\x1e"}
-            << QList<QByteArray>{"{}", "{\"type\":6}", "{\"a\":1}"} << 0;
+        QTest::newRow("several in one chunk") << QList<QByteArray>{"{}\x1e{\"type\":6}\x1e{\"a\":1}\x1e"}
+                                              << QList<QByteArray>{"{}", "{\"type\":6}", "{\"a\":1}"} << 0;
         QTest::newRow("one across three chunks")
             << QList<QByteArray>{"{\"type\":1,", "\"target\":\"x\"", ",\"arguments\":[]}\x1e"}
             << QList<QByteArray>{"{\"type\":1,\"target\":\"x\",\"arguments\":[]}"} << 0;
@@ -116,7 +115,8 @@ private Q_SLOTS:
                                             << R"(invocation Echo id=7 [1,"a"])";
         QTest::newRow("result") << QByteArray(R"({"type":3,"invocationId":"0","result":{"status":"running"}})")
                                 << R"(completion 0 result={"status":"running"})";
-        QTest::newRow("null result") << QByteArray(R"({"type":3,"invocationId":"1","result":null})") << "completion 1 result=null";
+        QTest::newRow("null result") << QByteArray(R"({"type":3,"invocationId":"1","result":null})")
+                                     << "completion 1 result=null";
         QTest::newRow("void") << QByteArray(R"({"type":3,"invocationId":"2"})") << "completion 2 void";
         QTest::newRow("error") << QByteArray(R"({"type":3,"invocationId":"3","error":"HubException: Not yours"})")
                                << "completion 3 error=HubException: Not yours";
@@ -124,10 +124,10 @@ private Q_SLOTS:
         QTest::newRow("close") << QByteArray(R"({"type":7})") << "close error=- reconnect=no";
         QTest::newRow("close, reconnect") << QByteArray(R"({"type":7,"error":"Restarting","allowReconnect":true})")
                                           << "close error=Restarting reconnect=yes";
-        QTest::newRow("close, reconnect refused") << QByteArray(R"({"type":7,"error":"Restarting","allowReconnect":false})")
-                                                  << "close error=Restarting reconnect=no";
-        QTest::newRow("close, odd allowReconnect") << QByteArray(R"({"type":7,"allowReconnect":"true"})")
-                                                   << "close error=- reconnect=no";
+        QTest::newRow("close, reconnect refused")
+            << QByteArray(R"({"type":7,"error":"Restarting","allowReconnect":false})") << "close error=Restarting reconnect=no";
+        QTest::newRow("close, odd allowReconnect")
+            << QByteArray(R"({"type":7,"allowReconnect":"true"})") << "close error=- reconnect=no";
         QTest::newRow("key order free") << QByteArray(R"({"arguments":[],"target":"t","type":1})") << "invocation t id=- []";
         QTest::newRow("stream item") << QByteArray(R"({"type":2,"invocationId":"0","item":1})") << "unsupported 2";
         QTest::newRow("ack") << QByteArray(R"({"type":8,"sequenceId":1})") << "unsupported 8";
@@ -144,8 +144,8 @@ private Q_SLOTS:
         QTest::newRow("error not text") << QByteArray(R"({"type":3,"invocationId":"0","error":42})") << "malformed";
         QTest::newRow("two records in one") << QByteArray(R"({"type":6}{"type":6})") << "malformed";
         // Shapes the fast reader leaves to the general one.
-        QTest::newRow("target twice, the last counts") << QByteArray(R"({"type":1,"target":"a","target":"b"})")
-                                                       << "invocation b id=- []";
+        QTest::newRow("target twice, the last counts")
+            << QByteArray(R"({"type":1,"target":"a","target":"b"})") << "invocation b id=- []";
         QTest::newRow("type twice") << QByteArray(R"({"type":1,"type":6})") << "ping";
         QTest::newRow("type as a real") << QByteArray(R"({"type":1.0,"target":"x"})") << "malformed";
         QTest::newRow("null invocation id") << QByteArray(R"({"type":1,"invocationId":null,"target":"x","arguments":[2]})")
@@ -211,20 +211,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("version 1: the token opens the socket")
-            << QByteArray(R"({"negotiateVersion":1,"connectionId":"id-1","connectionToken":"tok-1","availableTransports":[{"transport":"WebSockets","transferFormats":["Text","Binary"]}]})")
-            << "accepted id-1 tok-1 WebSockets";
-        QTest::newRow("version 0: the id does") << QByteArray(R"({"connectionId":"id-0"})")
-                                                << "accepted id-0 id-0 WebSockets,ServerSentEvents,LongPolling";
+        QTest::newRow("version 1: the token opens the socket") << QByteArray(
+            R"({"negotiateVersion":1,"connectionId":"id-1","connectionToken":"tok-1","availableTransports":[{"transport":"WebSockets","transferFormats":["Text","Binary"]}]})")
+                                                               << "accepted id-1 tok-1 WebSockets";
+        QTest::newRow("version 0: the id does")
+            << QByteArray(R"({"connectionId":"id-0"})") << "accepted id-0 id-0 WebSockets,ServerSentEvents,LongPolling";
         QTest::newRow("all three, the server's order")
             << QByteArray(R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[)"
                           R"({"transport":"LongPolling","transferFormats":["Text","Binary"]},)"
                           R"({"transport":"WebSockets","transferFormats":["Text","Binary"]},)"
                           R"({"transport":"ServerSentEvents","transferFormats":["Text"]}]})")
             << "accepted a b LongPolling,WebSockets,ServerSentEvents";
-        QTest::newRow("no WebSockets")
-            << QByteArray(R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[{"transport":"LongPolling","transferFormats":["Text"]}]})")
-            << "accepted a b LongPolling";
+        QTest::newRow("no WebSockets") << QByteArray(
+            R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[{"transport":"LongPolling","transferFormats":["Text"]}]})")
+                                       << "accepted a b LongPolling";
         QTest::newRow("unknown, binary-only and repeated transports skipped")
             << QByteArray(R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[)"
                           R"({"transport":"ForeverFrame","transferFormats":["Text"]},)"
@@ -239,12 +239,12 @@ private Q_SLOTS:
         QTest::newRow("relative redirect") << QByteArray(R"({"url":"/elsewhere/hub"})")
                                            << "redirect https://hub.example.org/elsewhere/hub ";
         QTest::newRow("error") << QByteArray(R"({"error":"Tenant is suspended"})") << "refused Tenant is suspended";
-        QTest::newRow("no transport for text")
-            << QByteArray(R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[{"transport":"WebSockets","transferFormats":["Binary"]}]})")
-            << "refused Unable to connect to the server with any of the available transports.";
-        QTest::newRow("an empty list")
-            << QByteArray(R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[]})")
-            << "refused Unable to connect to the server with any of the available transports.";
+        QTest::newRow("no transport for text") << QByteArray(
+            R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[{"transport":"WebSockets","transferFormats":["Binary"]}]})")
+                                               << "refused Unable to connect to the server with any of the available transports.";
+        QTest::newRow("an empty list") << QByteArray(
+            R"({"negotiateVersion":1,"connectionId":"a","connectionToken":"b","availableTransports":[]})")
+                                       << "refused Unable to connect to the server with any of the available transports.";
         QTest::newRow("no token")
             << QByteArray(R"({"negotiateVersion":1,"connectionId":"a"})")
             << "refused Failed to complete negotiation with the server: the answer has no connection token.";
@@ -268,7 +268,8 @@ private Q_SLOTS:
         QTest::newRow("https") << "https://api.example.org/hubs/study/livetest"
                                << "https://api.example.org/hubs/study/livetest/negotiate?negotiateVersion=1"
                                << "wss://api.example.org/hubs/study/livetest?id=a%2Bb%2Fc%3D&access_token=x.y%26z";
-        QTest::newRow("http, trailing slash") << "http://127.0.0.1:4780/hub/" << "http://127.0.0.1:4780/hub/negotiate?negotiateVersion=1"
+        QTest::newRow("http, trailing slash") << "http://127.0.0.1:4780/hub/"
+                                              << "http://127.0.0.1:4780/hub/negotiate?negotiateVersion=1"
                                               << "ws://127.0.0.1:4780/hub/?id=a%2Bb%2Fc%3D&access_token=x.y%26z";
         QTest::newRow("own query kept") << "https://h.example.org/hub?tenant=7"
                                         << "https://h.example.org/hub/negotiate?tenant=7&negotiateVersion=1"
@@ -280,18 +281,18 @@ private Q_SLOTS:
         QFETCH(QString, negotiate);
         QFETCH(QString, socket);
         QCOMPARE(Negotiation::negotiateUrl(QUrl(hub)).toString(QUrl::FullyEncoded), negotiate);
-        QCOMPARE(Negotiation::socketUrl(QUrl(hub), QStringLiteral("a+b/c="), QStringLiteral("x.y&z")).toString(QUrl::FullyEncoded),
-                 socket);
+        QCOMPARE(Negotiation::socketUrl(QUrl(hub),
+                                        QStringLiteral("a+b/c="), QStringLiteral("x.y&z")).toString(QUrl::FullyEncoded), socket);
     }
 
     void buildsConnectAddresses()
     {
-        QCOMPARE(Negotiation::connectUrl(QUrl(QStringLiteral("https://h.example.org/hub?tenant=7")), QStringLiteral("a+b/c="))
-                     .toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://h.example.org/hub?tenant=7&id=a%2Bb%2Fc%3D"));
-        QCOMPARE(Negotiation::connectUrl(QUrl(QStringLiteral("http://127.0.0.1:4780/hub")), QStringLiteral("t"))
-                     .toString(QUrl::FullyEncoded),
-                 QStringLiteral("http://127.0.0.1:4780/hub?id=t"));
+        QCOMPARE(Negotiation::connectUrl(QUrl(QStringLiteral("https://h.example.org/hub?tenant=7")),
+                                              QStringLiteral("a+b/c=")).toString(QUrl::FullyEncoded),
+                                         QStringLiteral("https://h.example.org/hub?tenant=7&id=a%2Bb%2Fc%3D"));
+        QCOMPARE(Negotiation::connectUrl(QUrl(QStringLiteral("http://127.0.0.1:4780/hub")),
+                                              QStringLiteral("t")).toString(QUrl::FullyEncoded),
+                                         QStringLiteral("http://127.0.0.1:4780/hub?id=t"));
     }
 
     // Events as the stream's text says them; each table row is also fed in every two-piece
@@ -312,7 +313,9 @@ private Q_SLOTS:
         QTest::newRow("no data, no event") << QByteArray(":\n\nevent: x\n\n\n\n") << QList<QByteArray>{};
         QTest::newRow("an empty data line is an event") << QByteArray("data:\n\n") << QList<QByteArray>{""};
         QTest::newRow("unfinished event dropped") << QByteArray("data: a\n\ndata: b\n") << QList<QByteArray>{"a"};
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "data: a\n\n") << QList<QByteArray>{"a"};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "data: a\n\n")
+                                         << QList<QByteArray>{"a"};
         QTest::newRow("colon in the value") << QByteArray("data: {\"a\":\"b:c\"}\n\n") << QList<QByteArray>{R"({"a":"b:c"})"};
         QTest::newRow("field names are exact") << QByteArray("Data: a\ndata : b\n data: c\n\n") << QList<QByteArray>{};
     }

@@ -38,8 +38,8 @@ private Q_SLOTS:
         row("took part 5", L10n::tookPart(5), "5 took part");
         row("students 1", L10n::studentsCount(1), "1 student");
         row("whole course", L10n::wholeCourseSummary(QStringLiteral("Physics")), "All students of Physics");
-        row("whole course hint", L10n::wholeCourseOptionHint(QStringLiteral("Physics")),
-            "Everyone enrolled in Physics, in a batch or not");
+        row("whole course hint",
+            L10n::wholeCourseOptionHint(QStringLiteral("Physics")), "Everyone enrolled in Physics, in a batch or not");
         row("average", L10n::averageScore(QStringLiteral("87")), "Average 87%");
         row("correct percent", L10n::correctPercent(QStringLiteral("7.5")), "7.5% correct");
         row("auto next hint", L10n::autoNextHint(8), "After 8 seconds on the answer. After the last question, the results.");
@@ -47,8 +47,8 @@ private Q_SLOTS:
         row("points", L10n::points(1200), "1200 pts");
         row("fastest", L10n::fastestValue(QStringLiteral("2.3")), "2.3 s per correct answer");
         row("streak", L10n::streakValue(4), "4 correct in a row");
-        row("report saved", L10n::reportSaved(QStringLiteral("/home/t/Downloads/a.csv")),
-            "Report saved: /home/t/Downloads/a.csv");
+        row("report saved",
+            L10n::reportSaved(QStringLiteral("/home/t/Downloads/a.csv")), "Report saved: /home/t/Downloads/a.csv");
         row("empty hint keeps its quotes", L10n().liveTestsEmptyHint(),
             "Create a test with mode \"Live\" on the web admin and publish it. It shows up here.");
     }
@@ -68,8 +68,8 @@ private Q_SLOTS:
             L10nDelegate::load(QLocale(QLocale::German, QLocale::Germany));
             QFAIL("a German catalogue loaded");
         } catch (const std::runtime_error &failure) {
-            QVERIFY(QString::fromUtf8(failure.what()).startsWith(
-                QStringLiteral("L10n.delegate failed to load unsupported locale \"de_DE\"")));
+            QVERIFY(QString::fromUtf8(failure.what())
+                        .startsWith(QStringLiteral("L10n.delegate failed to load unsupported locale \"de_DE\"")));
         }
     }
 };

@@ -217,10 +217,9 @@ private Q_SLOTS:
     {
         QCOMPARE(ResultRules::fastestText(awardOf(QStringLiteral("Asha"), 0)), QString());
         QCOMPARE(ResultRules::streakText(awardOf(QStringLiteral("Asha"), 0)), QString());
-        QCOMPARE(ResultRules::streakText(awardOf(QStringLiteral("Asha"), 4)),
-                 QStringLiteral("4 correct in a row"));
-        QVERIFY(ResultRules::fastestText(awardOf(QStringLiteral("Asha"), 2500))
-                    .endsWith(QStringLiteral(" s per correct answer")));
+        QCOMPARE(ResultRules::streakText(awardOf(QStringLiteral("Asha"), 4)), QStringLiteral("4 correct in a row"));
+        QVERIFY(
+            ResultRules::fastestText(awardOf(QStringLiteral("Asha"), 2500)).endsWith(QStringLiteral(" s per correct answer")));
     }
 };
 

@@ -1,11 +1,11 @@
-#include "await_task.h"
-#include "core/failures.h"
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
 #include "app/data_entry.h"
-#include "shell/providers.h"
 #include "auth/auth_api.h"
+#include "await_task.h"
+#include "core/failures.h"
 #include "memory_key_value_store.h"
+#include "shell/providers.h"
 #include "store/store_keys.h"
 #include "stub_http_server.h"
 #include "task_result.h"
@@ -13,8 +13,8 @@
 
 #include <QCoroTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using J = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -168,23 +168,25 @@ private Q_SLOTS:
         server.setHandler([company, counter](const StubHttpServer::Request &request) {
             if (request.path() == "/auth/v1/token") {
                 ++*counter;
-                return Answer::json(200, TestTokens::tokenAnswer(TestTokens::forCompany(*company, 3600s),
-                                                                 u"r"_qs + QString::number(*counter),
-                                                                 TestTokens::epochSecondsIn(3600s)));
+                return Answer::json(200,
+                                    TestTokens::tokenAnswer(TestTokens::forCompany(*company, 3600s),
+                                                            u"r"_qs + QString::number(*counter),
+                                                            TestTokens::epochSecondsIn(3600s)));
             }
             if (request.path() == "/auth/v1/logout")
                 return Answer::json(204, "");
             const std::string query = J::parse(request.body.toStdString())["query"];
             const std::string c = company->toStdString();
             if (query.starts_with("query TeacherLiveTests("))
-                return Answer::json(200, QByteArray::fromStdString(
-                                             J{{"data", {{"QuillBay_tutorLiveTests", {{{"id", "test-" + c}}}}}}}.dump()));
+                return Answer::json(
+                    200, QByteArray::fromStdString(J{{"data", {{"QuillBay_tutorLiveTests", {{{"id", "test-" + c}}}}}}}.dump()));
             if (query.starts_with("query TeacherLiveTestSessions("))
-                return Answer::json(200, QByteArray::fromStdString(
-                                             J{{"data", {{"QuillBay_tutorLiveTestSessions", {{{"id", "run-" + c}}}}}}}.dump()));
+                return Answer::json(
+                    200,
+                    QByteArray::fromStdString(J{{"data", {{"QuillBay_tutorLiveTestSessions", {{{"id", "run-" + c}}}}}}}.dump()));
             if (query.starts_with("query TeacherMyCompanies"))
-                return Answer::json(200, QByteArray::fromStdString(
-                                             J{{"data", {{"QuillBay_myCompanies", {{{"companyId", c}}}}}}}.dump()));
+                return Answer::json(
+                    200, QByteArray::fromStdString(J{{"data", {{"QuillBay_myCompanies", {{{"companyId", c}}}}}}}.dump()));
             if (query.starts_with("mutation TeacherSetActiveCompany")) {
                 *company = QString::fromStdString(J::parse(request.body.toStdString())["variables"]["companyId"]);
                 return Answer::json(200, R"({"data":{"QuillBay_setActiveCompany":{"companyId":"x"}}})");
@@ -306,9 +308,10 @@ private Q_SLOTS:
         server.setDefault(Answer::neverAnswer());
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         auto providers = std::make_unique<Providers>(
-            config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                .settings = {},
-                                .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+            config,
+            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                        .settings = {},
+                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         const auto listed = watch(providers->liveTestsProvider()->get());
         const auto asked = watch(providers->liveTestApiProvider().sessions(5));
         QVERIFY(server.waitForRequests(2));
@@ -322,7 +325,8 @@ private Q_SLOTS:
     void containerHandsOutOneOfEach()
     {
         auto store = std::make_shared<MemoryKeyValueStore>();
-        Providers providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}}, StartValues{.store = store, .settings = {}, .session = {}});
+        Providers providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
+                            StartValues{.store = store, .settings = {}, .session = {}});
         QCOMPARE(providers.sessionProvider(), providers.sessionProvider());
         QCOMPARE(&providers.graphqlProvider(), &providers.graphqlProvider());
         QCOMPARE(&providers.liveTestApiProvider(), &providers.liveTestApiProvider());

@@ -127,7 +127,8 @@ private Q_SLOTS:
 
     void tilesAndCounts()
     {
-        const RevealInfo reveal = revealOf({QStringLiteral("b")}, {picked(QStringLiteral("Asha"), {QStringLiteral("a"), QStringLiteral("b")}),
+        const RevealInfo reveal = revealOf({QStringLiteral("b")},
+                                            {picked(QStringLiteral("Asha"), {QStringLiteral("a"), QStringLiteral("b")}),
                                                                    picked(QStringLiteral("Ben"), {QStringLiteral("b")})});
         QCOMPARE(QuestionRules::tileLook(false, reveal, QStringLiteral("b")), QuestionRules::Plain);
         QCOMPARE(QuestionRules::tileLook(true, reveal, QStringLiteral("b")), QuestionRules::Correct);
@@ -138,8 +139,9 @@ private Q_SLOTS:
         QCOMPARE(QuestionRules::pickedCount(reveal, QStringLiteral("b")), 2);
         QCOMPARE(QuestionRules::pickedCount(reveal, QStringLiteral("c")), 0);
         QCOMPARE(QuestionRules::optionName(1, QStringLiteral("Gravity"), QuestionRules::Correct, 2),
-                 QStringLiteral("B, Gravity, 2 picked, correct"));
-        QCOMPARE(QuestionRules::optionName(0, QStringLiteral("Friction"), QuestionRules::Plain, 0), QStringLiteral("A, Friction"));
+                                           QStringLiteral("B, Gravity, 2 picked, correct"));
+        QCOMPARE(QuestionRules::optionName(0, QStringLiteral("Friction"), QuestionRules::Plain, 0),
+                                           QStringLiteral("A, Friction"));
     }
 
     void numericLine_data()

@@ -1,7 +1,7 @@
-#include "core/failures.h"
 #include "api/live_test_api.h"
 #include "api/live_test_documents.h"
 #include "api/live_test_models.h"
+#include "core/failures.h"
 
 #include <QTest>
 
@@ -151,11 +151,10 @@ private Q_SLOTS:
         QTest::newRow("ISO offset") << u"\"2025-03-14T10:05:00+01:00\""_qs << localIso(t);
         QTest::newRow("ISO fraction Z") << u"\"2025-03-14T09:05:00.250Z\""_qs << localIso(t + 250);
         QTest::newRow("ISO micro Z truncated to ms") << u"\"2025-03-14T09:05:00.250999Z\""_qs << localIso(t + 250);
-        QTest::newRow("ISO local")
-            << u"\"2025-03-14T09:05:00\""_qs
-            << QDateTime(QDate(2025, 3, 14), QTime(9, 5), Qt::LocalTime).toString(Qt::ISODateWithMs);
-        QTest::newRow("date only")
-            << u"\"2025-03-14\""_qs << QDateTime(QDate(2025, 3, 14), QTime(0, 0), Qt::LocalTime).toString(Qt::ISODateWithMs);
+        QTest::newRow("ISO local") << u"\"2025-03-14T09:05:00\""_qs
+                                   << QDateTime(QDate(2025, 3, 14), QTime(9, 5), Qt::LocalTime).toString(Qt::ISODateWithMs);
+        QTest::newRow("date only") << u"\"2025-03-14\""_qs
+                                   << QDateTime(QDate(2025, 3, 14), QTime(0, 0), Qt::LocalTime).toString(Qt::ISODateWithMs);
         QTest::newRow("space separator Z") << u"\"2025-03-14 09:05:00Z\""_qs << localIso(t);
         QTest::newRow("unreadable") << u"\"yesterday\""_qs << QString();
         QTest::newRow("bad month") << u"\"2025-13-14T09:05:00Z\""_qs << QString();
@@ -284,16 +283,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasHost");
         QTest::newRow("id null takes sessionId") << uR"({"id":null,"sessionId":"s9","batchNames":["A"]})"_qs << u"s9"_qs
                                                  << int(SessionStatus::Running) << false << false << false;
-        QTest::newRow("id missing takes sessionId") << uR"({"sessionId":7,"batchNames":["A"]})"_qs << u"7"_qs
-                                                    << int(SessionStatus::Running) << false << false << false;
+        QTest::newRow("id missing takes sessionId")
+            << uR"({"sessionId":7,"batchNames":["A"]})"_qs << u"7"_qs << int(SessionStatus::Running) << false << false << false;
         QTest::newRow("id wins") << uR"({"id":"a","sessionId":"b","batchNames":["A"],"status":"FINISHED"})"_qs << u"a"_qs
                                  << int(SessionStatus::Finished) << false << false << false;
-        QTest::newRow("no batch names counts as whole course") << uR"({"id":"a","wholeCourse":false})"_qs << u"a"_qs
-                                                               << int(SessionStatus::Running) << true << false << false;
+        QTest::newRow("no batch names counts as whole course")
+            << uR"({"id":"a","wholeCourse":false})"_qs << u"a"_qs << int(SessionStatus::Running) << true << false << false;
         QTest::newRow("whole course flag") << uR"({"id":"a","wholeCourse":true,"batchNames":["A"]})"_qs << u"a"_qs
                                            << int(SessionStatus::Running) << true << false << false;
-        QTest::newRow("average and host") << uR"({"averagePercent":"62.5","hostName":"Ann","batchNames":["A"]})"_qs
-                                          << u""_qs << int(SessionStatus::Running) << false << true << true;
+        QTest::newRow("average and host") << uR"({"averagePercent":"62.5","hostName":"Ann","batchNames":["A"]})"_qs << u""_qs
+                                          << int(SessionStatus::Running) << false << true << true;
         QTest::newRow("host not text") << uR"({"hostName":3,"batchNames":["A"]})"_qs << u""_qs << int(SessionStatus::Running)
                                        << false << false << false;
         QTest::newRow("every field mistyped") << uR"({"id":[],"title":{},"status":5,"startedAt":1.5,"batchNames":"A",
@@ -410,24 +409,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("variables");
 
         QTest::newRow("two batches, no auto")
-            << QStringList{u"b1"_qs, u"b2"_qs} << QStringList{} << false << false
-            << u"$testId: String!, $batchIds: [String!]!"_qs << u"testId: $testId, batchIds: $batchIds"_qs
-            << uR"({"testId":"t1","batchIds":["b1","b2"]})"_qs;
+            << QStringList{u"b1"_qs, u"b2"_qs} << QStringList{} << false << false << u"$testId: String!, $batchIds: [String!]!"_qs
+            << u"testId: $testId, batchIds: $batchIds"_qs << uR"({"testId":"t1","batchIds":["b1","b2"]})"_qs;
         QTest::newRow("batches, empty list still sent")
-            << QStringList{} << QStringList{} << false << false
-            << u"$testId: String!, $batchIds: [String!]!"_qs << u"testId: $testId, batchIds: $batchIds"_qs
-            << uR"({"testId":"t1","batchIds":[]})"_qs;
+            << QStringList{} << QStringList{} << false << false << u"$testId: String!, $batchIds: [String!]!"_qs
+            << u"testId: $testId, batchIds: $batchIds"_qs << uR"({"testId":"t1","batchIds":[]})"_qs;
         QTest::newRow("whole course, chosen courses")
-            << QStringList{} << QStringList{u"c1"_qs} << true << false
-            << u"$testId: String!, $courseIds: [String!]!"_qs << u"testId: $testId, wholeCourse: true, courseIds: $courseIds"_qs
-            << uR"({"testId":"t1","courseIds":["c1"]})"_qs;
+            << QStringList{} << QStringList{u"c1"_qs} << true << false << u"$testId: String!, $courseIds: [String!]!"_qs
+            << u"testId: $testId, wholeCourse: true, courseIds: $courseIds"_qs << uR"({"testId":"t1","courseIds":["c1"]})"_qs;
         QTest::newRow("whole course, no courses, auto")
-            << QStringList{} << QStringList{} << true << true
-            << u"$testId: String!, $auto: LiveTestAutoInput"_qs << u"testId: $testId, wholeCourse: true, auto: $auto"_qs
+            << QStringList{} << QStringList{} << true << true << u"$testId: String!, $auto: LiveTestAutoInput"_qs
+            << u"testId: $testId, wholeCourse: true, auto: $auto"_qs
             << uR"({"testId":"t1","auto":{"autoReveal":true,"autoNext":false,"revealSeconds":8,"autoStartSeconds":10}})"_qs;
         QTest::newRow("whole course ignores batch ids")
-            << QStringList{u"b1"_qs} << QStringList{} << true << false
-            << u"$testId: String!"_qs << u"testId: $testId, wholeCourse: true"_qs << uR"({"testId":"t1"})"_qs;
+            << QStringList{u"b1"_qs} << QStringList{} << true << false << u"$testId: String!"_qs
+            << u"testId: $testId, wholeCourse: true"_qs << uR"({"testId":"t1"})"_qs;
         QTest::newRow("batches with auto")
             << QStringList{u"b1"_qs} << QStringList{u"c9"_qs} << false << true
             << u"$testId: String!, $batchIds: [String!]!, $auto: LiveTestAutoInput"_qs

@@ -41,13 +41,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("runId");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("punctuation dropped, spaces one hyphen") << "Maths: Week 3 / Quiz!" << "r1" << "Maths-Week-3-Quiz";
-        QTest::newRow("kept marks") << "  a_b-c  d " << "r1" << "a_b-c-d";
-        QTest::newRow("non-ASCII dropped") << QStringLiteral("Física 2") << "r1" << "Fsica-2";
-        QTest::newRow("only punctuation takes the run id") << "?!/:" << "run 42" << "run-42";
-        QTest::newRow("empty takes the run id") << "" << "abc:def" << "abcdef";
-        QTest::newRow("nothing left of either") << "" << "///" << "report";
-        QTest::newRow("path parts cannot escape the folder") << "../../etc/passwd" << "r1" << "etcpasswd";
+        QTest::newRow("punctuation dropped, spaces one hyphen") << "Maths: Week 3 / Quiz!"
+                                                                << "r1"
+                                                                << "Maths-Week-3-Quiz";
+        QTest::newRow("kept marks") << "  a_b-c  d "
+                                    << "r1"
+                                    << "a_b-c-d";
+        QTest::newRow("non-ASCII dropped") << QStringLiteral("Física 2") << "r1"
+                                                                         << "Fsica-2";
+        QTest::newRow("only punctuation takes the run id") << "?!/:"
+                                                           << "run 42"
+                                                           << "run-42";
+        QTest::newRow("empty takes the run id") << ""
+                                                << "abc:def"
+                                                << "abcdef";
+        QTest::newRow("nothing left of either") << ""
+                                                << "///"
+                                                << "report";
+        QTest::newRow("path parts cannot escape the folder") << "../../etc/passwd"
+                                                             << "r1"
+                                                             << "etcpasswd";
     }
     void names()
     {
@@ -62,7 +75,7 @@ private Q_SLOTS:
         const QDateTime now(QDate(2024, 3, 5), QTime(9, 30, 59));
         QCOMPARE(ReportFile::timeStamp(now), QStringLiteral("2024-03-05T0930"));
         QCOMPARE(ReportFile::path(QStringLiteral("/home/t/Downloads"), QStringLiteral("Quiz 1"), QStringLiteral("r"), now),
-                 QStringLiteral("/home/t/Downloads/live-test-Quiz-1-2024-03-05T0930.csv"));
+                                                 QStringLiteral("/home/t/Downloads/live-test-Quiz-1-2024-03-05T0930.csv"));
     }
 
     void writeReplacesAnExistingFile()
@@ -119,7 +132,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto *view = new QObject;
-        auto *downloader = new ReportDownloader(answering("x\n"), [&dir] { return dir.path(); }, view);
+        auto *downloader = new ReportDownloader(
+            answering("x\n"), [&dir] { return dir.path(); }, view);
         downloader->download(QStringLiteral("s1"), QStringLiteral("Quiz"));
         delete view; // the teacher left before the answer came
         QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);

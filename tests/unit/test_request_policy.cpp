@@ -1,9 +1,9 @@
 #include "await_task.h"
 #include "core/failures.h"
-#include "signalr/hub_connection.h"
-#include "signalr/hub_errors.h"
 #include "net/http_exchange.h"
 #include "net/request_refused.h"
+#include "signalr/hub_connection.h"
+#include "signalr/hub_errors.h"
 #include "stub_http_server.h"
 #include "task_result.h"
 

@@ -26,8 +26,8 @@ public:
     {
         connect(&show, &ShowController::stateChanged, this, [this, &show] {
             note(QStringLiteral("r%1 p%2").arg(show.restShown()).arg(show.podiumShown())
-                 + (show.confetti() ? QStringLiteral(" confetti") : QString())
-                 + (show.done() ? QStringLiteral(" done") : QString()));
+                                + (show.confetti() ? QStringLiteral(" confetti") : QString())
+                                   + (show.done() ? QStringLiteral(" done") : QString()));
         });
     }
     QString take()
@@ -58,7 +58,8 @@ struct Show {
     ShowController controller;
 };
 
-const QString tenOrMore = QStringLiteral(
+const QString tenOrMore
+    = QStringLiteral(
     "0 r0 p0 | 900 whoosh r1 p0 | 1550 whoosh r2 p0 | 2200 whoosh r3 p0 | 2850 whoosh r4 p0 | 3500 whoosh r5 p0"
     " | 4150 whoosh r6 p0 | 4800 whoosh r7 p0 | 5450 drumroll | 8250 whoosh r7 p1 | 9450 whoosh r7 p2"
     " | 10650 fanfare r7 p3 confetti | 11350 applause | 12750 r7 p3 confetti done");
@@ -105,24 +106,23 @@ private Q_SLOTS:
         QTest::newRow("one") << 1
                              << QStringLiteral("900 drumroll | 3300 fanfare r0 p1 confetti | 4000 applause"
                                                " | 5400 r0 p1 confetti done")
-                             << 5400;
+                                               << 5400;
         QTest::newRow("two") << 2
                              << QStringLiteral("900 drumroll | 3300 whoosh r0 p1 | 4500 fanfare r0 p2 confetti"
                                                " | 5200 applause | 6600 r0 p2 confetti done")
-                             << 6600;
+                                               << 6600;
         QTest::newRow("three") << 3
                                << QStringLiteral("900 drumroll | 3300 whoosh r0 p1 | 4500 whoosh r0 p2"
                                                  " | 5700 fanfare r0 p3 confetti | 6400 applause"
                                                  " | 7800 r0 p3 confetti done")
-                               << 7800;
+                                                 << 7800;
         QTest::newRow("four: one rest row, the long drum")
             << 4
             << QStringLiteral("900 whoosh r1 p0 | 1550 drumroll | 4350 whoosh r1 p1 | 5550 whoosh r1 p2"
                               " | 6750 fanfare r1 p3 confetti | 7450 applause | 8850 r1 p3 confetti done")
-            << 8850;
+                              << 8850;
         QTest::newRow("ten") << 10 << tenOrMore.mid(QStringLiteral("0 r0 p0 | ").size()) << 12750;
-        QTest::newRow("eleven: places 4 to 10 only") << 11 << tenOrMore.mid(QStringLiteral("0 r0 p0 | ").size())
-                                                     << 12750;
+        QTest::newRow("eleven: places 4 to 10 only") << 11 << tenOrMore.mid(QStringLiteral("0 r0 p0 | ").size()) << 12750;
     }
     void sequence()
     {

@@ -1,13 +1,11 @@
 #include "api/live_test_models.h"
 #include "app/router.h"
-#include "shell/app_routes.h"
-#include "live/run_args.h"
 #include "app/routes.h"
+#include "live/run_args.h"
+#include "shell/app_routes.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-
 
 class TestRouter : public QObject
 {
@@ -38,15 +36,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("value");
-        QTest::newRow("login") << "/login" << "LoginScreen" << "" << "";
-        QTest::newRow("home") << "/" << "HomeScreen" << "" << "";
-        QTest::newRow("encoded slash is one parameter")
-            << Routes::run(QStringLiteral("a/b c")) << "RunScreen" << "sessionId" << "a/b c";
-        QTest::newRow("start") << Routes::start(QStringLiteral("t/1")) << "BatchPickerScreen" << "testId" << "t/1";
-        QTest::newRow("result") << Routes::result(QStringLiteral("s1")) << "ResultScreen" << "sessionId" << "s1";
-        QTest::newRow("show") << Routes::show(QStringLiteral("s%1")) << "PastResultsShowScreen" << "sessionId" << "s%1";
-        QTest::newRow("unknown") << "/nowhere" << "NotFound" << "" << "";
-        QTest::newRow("too deep") << "/results/a/b/c" << "NotFound" << "" << "";
+        QTest::newRow("login") << "/login"
+                               << "LoginScreen"
+                               << ""
+                               << "";
+        QTest::newRow("home") << "/"
+                              << "HomeScreen"
+                              << ""
+                              << "";
+        QTest::newRow("encoded slash is one parameter") << Routes::run(QStringLiteral("a/b c")) << "RunScreen"
+                                                                                                << "sessionId"
+                                                                                                << "a/b c";
+        QTest::newRow("start") << Routes::start(QStringLiteral("t/1")) << "BatchPickerScreen"
+                                                                       << "testId"
+                                                                       << "t/1";
+        QTest::newRow("result") << Routes::result(QStringLiteral("s1")) << "ResultScreen"
+                                                                        << "sessionId"
+                                                                        << "s1";
+        QTest::newRow("show") << Routes::show(QStringLiteral("s%1")) << "PastResultsShowScreen"
+                                                                     << "sessionId"
+                                                                     << "s%1";
+        QTest::newRow("unknown") << "/nowhere"
+                                 << "NotFound"
+                                 << ""
+                                 << "";
+        QTest::newRow("too deep") << "/results/a/b/c"
+                                  << "NotFound"
+                                  << ""
+                                  << "";
     }
     void matching()
     {
@@ -62,8 +79,9 @@ private Q_SLOTS:
 
     void query()
     {
-        QCOMPARE(AppRoutes::table().match(Routes::pastResults()).query.value(QStringLiteral("tab")).toString(),
-                 QStringLiteral("past"));
+        QCOMPARE(AppRoutes::table()
+                     .match(Routes::pastResults())
+                     .query.value(QStringLiteral("tab")).toString(), QStringLiteral("past"));
         QCOMPARE(AppRoutes::table().match(Routes::pastResults()).name, QStringLiteral("HomeScreen"));
     }
 
@@ -78,7 +96,8 @@ private Q_SLOTS:
     void runPageAlwaysHasItsArguments()
     {
         const RunArgs handed{QStringLiteral("a/b"), QStringLiteral("Week 3"), 12, 30};
-        const RunArgs got = AppRoutes::table().match(Routes::run(handed.sessionId), QVariant::fromValue(handed)).value.value<RunArgs>();
+        const RunArgs got
+            = AppRoutes::table().match(Routes::run(handed.sessionId), QVariant::fromValue(handed)).value.value<RunArgs>();
         QCOMPARE(got.title, QStringLiteral("Week 3"));
         QCOMPARE(got.questionCount, 12);
         QCOMPARE(got.invited, 30);
@@ -99,13 +118,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("page");
-        QTest::newRow("signed out, home") << false << "/" << "LoginScreen";
-        QTest::newRow("signed out, run") << false << "/run/s1" << "LoginScreen";
-        QTest::newRow("signed out, unknown") << false << "/nowhere" << "LoginScreen";
-        QTest::newRow("signed out, login") << false << "/login" << "LoginScreen";
-        QTest::newRow("signed in, login") << true << "/login" << "HomeScreen";
-        QTest::newRow("signed in, result") << true << "/results/s1" << "ResultScreen";
-        QTest::newRow("signed in, unknown") << true << "/nowhere" << "NotFound";
+        QTest::newRow("signed out, home") << false << "/"
+                                          << "LoginScreen";
+        QTest::newRow("signed out, run") << false << "/run/s1"
+                                         << "LoginScreen";
+        QTest::newRow("signed out, unknown") << false << "/nowhere"
+                                             << "LoginScreen";
+        QTest::newRow("signed out, login") << false << "/login"
+                                           << "LoginScreen";
+        QTest::newRow("signed in, login") << true << "/login"
+                                          << "HomeScreen";
+        QTest::newRow("signed in, result") << true << "/results/s1"
+                                           << "ResultScreen";
+        QTest::newRow("signed in, unknown") << true << "/nowhere"
+                                            << "NotFound";
     }
     void redirect()
     {

@@ -53,8 +53,8 @@ private Q_SLOTS:
         QTest::newRow("locked") << q1 << stateIn(RunPhase::Locked, QStringLiteral("q1")) << RunCues{.sound = Sfx::Lock};
         QTest::newRow("found locked on joining")
             << stateIn(RunPhase::Connecting) << stateIn(RunPhase::Locked, QStringLiteral("q1")) << RunCues{};
-        QTest::newRow("revealed after locked")
-            << stateIn(RunPhase::Locked, QStringLiteral("q1")) << stateIn(RunPhase::Revealed, QStringLiteral("q1")) << RunCues{};
+        QTest::newRow("revealed after locked") << stateIn(RunPhase::Locked, QStringLiteral("q1"))
+                                                          << stateIn(RunPhase::Revealed, QStringLiteral("q1")) << RunCues{};
         QTest::newRow("error in the lobby") << lobby << withError(lobby, failure) << RunCues{.errorToast = failure};
         QTest::newRow("same error kept") << withError(lobby, failure) << withError(lobby, failure) << RunCues{};
         QTest::newRow("error while connecting")
@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::newRow("error cleared") << withError(lobby, failure) << lobby << RunCues{};
         QTest::newRow("nobody left to invite")
             << lobby << withInvited(lobby, 0) << RunCues{.inviteToast = QStringLiteral("Everyone has joined")};
-        QTest::newRow("one invited again")
-            << lobby << withInvited(lobby, 1) << RunCues{.inviteToast = QStringLiteral("Invite sent again to 1 student")};
+        QTest::newRow("one invited again") << lobby << withInvited(lobby, 1)
+                                           << RunCues{.inviteToast = QStringLiteral("Invite sent again to 1 student")};
         QTest::newRow("several invited again") << withInvited(lobby, 1) << withInvited(lobby, 7)
                                                << RunCues{.inviteToast = QStringLiteral("Invite sent again to 7 students")};
         QTest::newRow("same invite count") << withInvited(lobby, 7) << withInvited(lobby, 7) << RunCues{};

@@ -54,7 +54,8 @@ private Q_SLOTS:
         QTest::newRow("everyone replaced") << names("Asha Ben") << names("Chitra Dev") << 2 << 2 << 0;
         QTest::newRow("emptied") << names("Asha Ben") << names("") << 0 << 2 << 0;
         QTest::newRow("joins at the end") << names("Asha Ben Chitra") << names("Asha Ben Chitra Dev") << 1 << 0 << 0;
-        QTest::newRow("one moves to the front between kept ends") << names("Asha Ben Chitra Dev Esha") << names("Asha Dev Ben Chitra Esha") << 0 << 0 << 1;
+        QTest::newRow("one moves to the front between kept ends")
+            << names("Asha Ben Chitra Dev Esha") << names("Asha Dev Ben Chitra Esha") << 0 << 0 << 1;
         QTest::newRow("twins around a change") << names("Ravi Asha Ravi") << names("Ravi Ben Ravi") << 1 << 1 << 0;
         QTest::newRow("twin at both ends goes") << names("Ravi Ravi") << names("Ravi") << 0 << 1 << 0;
     }
@@ -95,39 +96,44 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<QStringList>>("members");
 
-        const auto choice = questionWithOptions(QuestionType::Multi, {QStringLiteral("Red"), QStringLiteral("Green"),
-                                                                     QStringLiteral("Blue")});
+        const auto choice
+            = questionWithOptions(QuestionType::Multi, {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
         RevealInfo picked;
         picked.correctOptionIds = {QStringLiteral("o2"), QStringLiteral("o0")};
         picked.answers = {answer("Asha", {QStringLiteral("o0"), QStringLiteral("o2")}, {}, true, 120),
-                          answer("Ben", {QStringLiteral("o1")}), answer("Chitra", {})};
+                                 answer("Ben", {QStringLiteral("o1")}), answer("Chitra", {})};
         QTest::newRow("right options first, in option order; several picks in each group")
             << choice << picked
-            << QStringList{QStringLiteral("A · Red"), QStringLiteral("C · Blue"), QStringLiteral("B · Green"),
-                           QStringLiteral("No answer")}
-            << QList<QStringList>{{QStringLiteral("Asha  +120")}, {QStringLiteral("Asha  +120")},
-                                  {QStringLiteral("Ben")}, {QStringLiteral("Chitra")}};
+            << QStringList{QStringLiteral("A · Red"),
+                                          QStringLiteral("C · Blue"),
+                                                         QStringLiteral("B · Green"), QStringLiteral("No answer")}
+                                                                        << QList<QStringList>{{QStringLiteral("Asha  +120")},
+                                                                                               {QStringLiteral("Asha  +120")},
+                                                                                                {QStringLiteral("Ben")},
+                                                                                                 {QStringLiteral("Chitra")}};
 
         RevealInfo nobody;
         nobody.correctOptionIds = {QStringLiteral("o1")};
         QTest::newRow("options nobody picked stay, empty")
             << choice << nobody
-            << QStringList{QStringLiteral("B · Green"), QStringLiteral("A · Red"), QStringLiteral("C · Blue"),
-                           QStringLiteral("No answer")}
-            << QList<QStringList>{{}, {}, {}, {}};
+            << QStringList{QStringLiteral("B · Green"),
+                                          QStringLiteral("A · Red"),
+                                                         QStringLiteral("C · Blue"), QStringLiteral("No answer")}
+                                                                        << QList<QStringList>{{}, {}, {}, {}};
 
         RevealInfo typed;
         typed.correctNumeric = 7.5;
         typed.correctCount = 1;
         typed.wrongCount = 2;
-        typed.answers = {answer("Asha", {}, 7.5, true, 90), answer("Ben", {}, 8.0), answer("Dev", {}, 0.1),
-                         answer("Chitra", {})};
+        typed.answers = {answer("Asha", {}, 7.5, true, 90), answer("Ben", {}, 8.0), answer("Dev", {}, 0.1), answer("Chitra", {})};
         QTest::newRow("numbers: right, wrong, then silent")
             << questionWithOptions(QuestionType::Numeric, {}) << typed
-            << QStringList{QStringLiteral("Correct 1"), QStringLiteral("Wrong 2"), QStringLiteral("No answer")}
-            << QList<QStringList>{{QStringLiteral("Asha  +90")},
-                                  {QStringLiteral("Ben · 8"), QStringLiteral("Dev · 0.1")},
-                                  {QStringLiteral("Chitra")}};
+            << QStringList{QStringLiteral("Correct 1"),
+                                          QStringLiteral("Wrong 2"), QStringLiteral("No answer")}
+                                                         << QList<QStringList>{
+                                                                {QStringLiteral("Asha  +90")},
+                                                                 {QStringLiteral("Ben · 8"), QStringLiteral("Dev · 0.1")},
+                                                                  {QStringLiteral("Chitra")}};
     }
 
     void groupsOfAReveal()

@@ -139,8 +139,8 @@ private Q_SLOTS:
                                         << QStringLiteral("Question 1 in 42 s") << qint64(90'000);
         QTest::newRow("start reached") << autoInfo(false, AutoStep::Start, 90'000) << qint64(0)
                                        << QStringLiteral("Starting when a student joins") << qint64(90'000);
-        QTest::newRow("reveal reached keeps its line") << autoInfo(false, AutoStep::Reveal, 9) << qint64(0)
-                                                       << QStringLiteral("Answer in 0 s") << qint64(9);
+        QTest::newRow("reveal reached keeps its line")
+            << autoInfo(false, AutoStep::Reveal, 9) << qint64(0) << QStringLiteral("Answer in 0 s") << qint64(9);
         QTest::newRow("next") << autoInfo(false, AutoStep::Next, 9) << qint64(61'000)
                               << QStringLiteral("Next question in 1:01") << qint64(9);
         QTest::newRow("finish") << autoInfo(false, AutoStep::Finish, 9) << qint64(1)

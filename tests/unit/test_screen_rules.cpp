@@ -1,10 +1,10 @@
+#include "auth/auth_api.h"
 #include "features/home/home_rules.h"
 #include "features/home/live_tests_filter.h"
 #include "features/home/settings_rules.h"
 #include "features/login/login_flow.h"
 #include "features/picker/auto_choices.h"
 #include "features/picker/batch_choice.h"
-#include "auth/auth_api.h"
 #include "live/run_args.h"
 
 #include <QTest>
@@ -24,8 +24,9 @@ LiveTestCard card(QString id, QStringList courseIds, QStringList courseTitles)
 
 LiveTestBatch batch(QString id, QString courseId, QString courseTitle, int students)
 {
-    return LiveTestBatch{.batchId = id, .batchName = QStringLiteral("Batch ") + id, .courseId = std::move(courseId),
-                         .courseTitle = std::move(courseTitle), .studentCount = students};
+    return LiveTestBatch{.batchId = id,
+                         .batchName = QStringLiteral("Batch ") + id, .courseId = std::move(courseId),
+                                                     .courseTitle = std::move(courseTitle), .studentCount = students};
 }
 
 LiveTestSession session(QString id, SessionStatus::Value status, int invited = 0)
@@ -48,12 +49,13 @@ QStringList idsOf(const QList<LiveTestCard> &cards)
 }
 
 // Two courses on one test, a one-course test, a batch list over both courses.
-const LiveTestCard twoCourses = card(QStringLiteral("t2"), {QStringLiteral("phy"), QStringLiteral("bio")},
-                                     {QStringLiteral("Physics"), QStringLiteral("Biology")});
+const LiveTestCard twoCourses = card(
+    QStringLiteral("t2"), {QStringLiteral("phy"), QStringLiteral("bio")}, {QStringLiteral("Physics"), QStringLiteral("Biology")});
 const LiveTestCard oneCourse = card(QStringLiteral("t1"), {QStringLiteral("phy")}, {QStringLiteral("Physics")});
-const QList<LiveTestBatch> threeBatches = {batch(QStringLiteral("a"), QStringLiteral("phy"), QStringLiteral("Physics"), 20),
-                                           batch(QStringLiteral("b"), QStringLiteral("bio"), QStringLiteral("Biology"), 1),
-                                           batch(QStringLiteral("c"), QStringLiteral("phy"), QStringLiteral("Physics"), 5)};
+const QList<LiveTestBatch> threeBatches
+    = {batch(QStringLiteral("a"), QStringLiteral("phy"), QStringLiteral("Physics"), 20),
+                            batch(QStringLiteral("b"), QStringLiteral("bio"), QStringLiteral("Biology"), 1),
+                                                 batch(QStringLiteral("c"), QStringLiteral("phy"), QStringLiteral("Physics"), 5)};
 
 } // namespace
 
@@ -67,11 +69,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("both given") << "ann@school.test" << "secret" << false;
-        QTest::newRow("email of spaces") << "   " << "secret" << true;
-        QTest::newRow("empty password") << "ann@school.test" << "" << true;
-        QTest::newRow("password of spaces is sent") << "ann@school.test" << "   " << false;
-        QTest::newRow("email padded with spaces is sent") << "  ann@school.test " << "x" << false;
+        QTest::newRow("both given") << "ann@school.test"
+                                    << "secret" << false;
+        QTest::newRow("email of spaces") << "   "
+                                         << "secret" << true;
+        QTest::newRow("empty password") << "ann@school.test"
+                                        << "" << true;
+        QTest::newRow("password of spaces is sent") << "ann@school.test"
+                                                    << "   " << false;
+        QTest::newRow("email padded with spaces is sent") << "  ann@school.test "
+                                                          << "x" << false;
     }
     void blankFields()
     {
@@ -94,12 +101,11 @@ private Q_SLOTS:
                                     << QStringList{"Physics"} << false;
         QTest::newRow("two courses in first-seen order")
             << QList{oneCourse, twoCourses} << QStringList{"phy", "bio"} << QStringList{"Physics", "Biology"} << true;
-        QTest::newRow("short title list shows the id")
-            << QList{card("x", {"phy", "chem"}, {"Physics"})} << QStringList{"phy", "chem"} << QStringList{"Physics", "chem"}
-            << true;
+        QTest::newRow("short title list shows the id") << QList{card("x", {"phy", "chem"}, {"Physics"})}
+                                                       << QStringList{"phy", "chem"} << QStringList{"Physics", "chem"} << true;
         QTest::newRow("a later title wins, the place stays")
-            << QList{card("x", {"phy", "bio"}, {"Phy", "Bio"}), card("y", {"phy"}, {"Physics"})}
-            << QStringList{"phy", "bio"} << QStringList{"Physics", "Bio"} << true;
+            << QList{card("x", {"phy", "bio"}, {"Phy", "Bio"}), card("y", {"phy"}, {"Physics"})} << QStringList{"phy", "bio"}
+            << QStringList{"Physics", "Bio"} << true;
         QTest::newRow("no cards") << QList<LiveTestCard>{} << QStringList{} << QStringList{} << false;
     }
     void courseFilter()
@@ -243,15 +249,14 @@ private Q_SLOTS:
         const QStringList standardStarts = {"When I press Start", "By itself after 1 minute", "By itself after 2 minutes",
                                             "By itself after 5 minutes", "By itself after 10 minutes"};
         QTest::newRow("standard values") << 8 << 0 << QList<int>{5, 8, 10, 15, 20, 30} << standardStarts;
-        QTest::newRow("reveal 12 sits between 10 and 15")
-            << 12 << 60 << QList<int>{5, 8, 10, 12, 15, 20, 30} << standardStarts;
+        QTest::newRow("reveal 12 sits between 10 and 15") << 12 << 60 << QList<int>{5, 8, 10, 12, 15, 20, 30} << standardStarts;
         QTest::newRow("start 90 shows in seconds")
             << 8 << 90 << QList<int>{5, 8, 10, 15, 20, 30}
-            << QStringList{"When I press Start", "By itself after 1 minute", "90 s", "By itself after 2 minutes",
-                           "By itself after 5 minutes", "By itself after 10 minutes"};
+            << QStringList{"When I press Start",        "By itself after 1 minute",  "90 s",
+                           "By itself after 2 minutes", "By itself after 5 minutes", "By itself after 10 minutes"};
         QTest::newRow("start 180 shows in minutes")
             << 8 << 180 << QList<int>{5, 8, 10, 15, 20, 30}
-            << QStringList{"When I press Start", "By itself after 1 minute", "By itself after 2 minutes",
+            << QStringList{"When I press Start",        "By itself after 1 minute",  "By itself after 2 minutes",
                            "By itself after 3 minutes", "By itself after 5 minutes", "By itself after 10 minutes"};
     }
     void autoChips()
@@ -349,15 +354,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<bool>("ready");
         QTest::newRow("unchosen") << true << -1 << QStringList{} << QStringList{} << "Who gets it?" << false;
-        QTest::newRow("whole, both courses") << true << 0 << QStringList{} << QStringList{}
-                                             << "All students of Physics, Biology" << true;
-        QTest::newRow("whole, one course left") << true << 0 << QStringList{"phy"} << QStringList{}
-                                                << "All students of Biology" << true;
-        QTest::newRow("whole, no course left") << true << 0 << QStringList{"phy", "bio"} << QStringList{}
-                                               << "Pick at least one course" << false;
+        QTest::newRow("whole, both courses")
+            << true << 0 << QStringList{} << QStringList{} << "All students of Physics, Biology" << true;
+        QTest::newRow("whole, one course left")
+            << true << 0 << QStringList{"phy"} << QStringList{} << "All students of Biology" << true;
+        QTest::newRow("whole, no course left")
+            << true << 0 << QStringList{"phy", "bio"} << QStringList{} << "Pick at least one course" << false;
         QTest::newRow("batches, none ticked") << true << 1 << QStringList{} << QStringList{} << "Who gets it?" << false;
-        QTest::newRow("batches, two ticked") << true << 1 << QStringList{} << QStringList{"a", "b"}
-                                             << "2 batches · 21 students" << true;
+        QTest::newRow("batches, two ticked")
+            << true << 1 << QStringList{} << QStringList{"a", "b"} << "2 batches · 21 students" << true;
         QTest::newRow("no card: course text from batches")
             << false << 0 << QStringList{} << QStringList{} << "All students of Physics, Biology" << true;
     }

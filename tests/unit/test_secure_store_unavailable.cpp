@@ -14,15 +14,18 @@ class TestSecureStoreUnavailable : public QObject
 private Q_SLOTS:
     void readIsNoneAndLogged()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.session unreadable: .+")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.session unreadable: .+")));
         QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("qb.teacher.session"))), std::nullopt);
     }
 
     void writeCompletesAndIsLogged()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.settings not written: .+")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.settings not written: .+")));
         QCoro::waitFor(store.write(QStringLiteral("qb.teacher.settings"), QStringLiteral("{}")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.settings unreadable: .+")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Secure store: qb\\.teacher\\.settings unreadable: .+")));
         QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("qb.teacher.settings"))), std::nullopt);
     }
 };

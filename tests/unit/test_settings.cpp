@@ -1,5 +1,5 @@
-#include "shell/startup.h"
 #include "memory_key_value_store.h"
+#include "shell/startup.h"
 #include "store/settings_controller.h"
 #include "store/store_keys.h"
 
@@ -38,7 +38,8 @@ private Q_SLOTS:
         QTest::newRow("scale integer") << S(uR"({"textScale":1})"_qs) << false << 1.0 << false;
         QTest::newRow("scale null") << S(uR"({"textScale":null,"muted":true})"_qs) << true << 1.0 << false;
         QTest::newRow("scale as text drops everything") << S(uR"({"textScale":"1.5","muted":true})"_qs) << false << 1.0 << false;
-        QTest::newRow("scale as list drops everything") << S(uR"({"textScale":[1],"signOutAfterTest":true})"_qs) << false << 1.0 << false;
+        QTest::newRow("scale as list drops everything")
+            << S(uR"({"textScale":[1],"signOutAfterTest":true})"_qs) << false << 1.0 << false;
         QTest::newRow("missing keys take defaults, others ignored")
             << S(uR"({"signOutAfterTest":true,"theme":"dark"})"_qs) << false << 1.0 << true;
     }
@@ -75,7 +76,8 @@ private Q_SLOTS:
     {
         const AppSettings base{.muted = true, .textScale = 1.25, .signOutAfterTest = false};
         QCOMPARE(base.copyWith(std::nullopt, 3.0), (AppSettings{.muted = true, .textScale = 3.0, .signOutAfterTest = false}));
-        QCOMPARE(base.copyWith(false, std::nullopt, true), (AppSettings{.muted = false, .textScale = 1.25, .signOutAfterTest = true}));
+        QCOMPARE(base.copyWith(false, std::nullopt, true),
+                 (AppSettings{.muted = false, .textScale = 1.25, .signOutAfterTest = true}));
     }
 
     void presenterViewIsOnUnlessStoredOff_data()
@@ -83,10 +85,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("written");
-        QTest::newRow("absent") << uR"({"muted":true})"_qs << true << uR"({"muted":true,"textScale":1.0,"signOutAfterTest":false})"_qs;
+        QTest::newRow("absent") << uR"({"muted":true})"_qs << true
+                                << uR"({"muted":true,"textScale":1.0,"signOutAfterTest":false})"_qs;
         QTest::newRow("off") << uR"({"presenterView":false})"_qs << false
                              << uR"({"muted":false,"textScale":1.0,"signOutAfterTest":false,"presenterView":false})"_qs;
-        QTest::newRow("not a flag") << uR"({"presenterView":0})"_qs << true << uR"({"muted":false,"textScale":1.0,"signOutAfterTest":false})"_qs;
+        QTest::newRow("not a flag") << uR"({"presenterView":0})"_qs << true
+                                    << uR"({"muted":false,"textScale":1.0,"signOutAfterTest":false})"_qs;
     }
 
     void presenterViewIsOnUnlessStoredOff()
@@ -114,8 +118,7 @@ private Q_SLOTS:
         QCOMPARE(published.count(), 1);
         QCOMPARE(writesSeenAtPublish, 0);
         QVERIFY(controller.muted());
-        QCOMPARE(store.values.value(StoreKeys::settings()),
-                 uR"({"muted":true,"textScale":1.75,"signOutAfterTest":false})"_qs);
+        QCOMPARE(store.values.value(StoreKeys::settings()), uR"({"muted":true,"textScale":1.75,"signOutAfterTest":false})"_qs);
     }
 
     void lastOfQuickUpdatesWins()

@@ -18,7 +18,8 @@ class FakePlayer final : public SoundPlayer
 {
 public:
     FakePlayer(QString id, Journal &journal)
-        : m_id(std::move(id)), m_journal(journal)
+        : m_id(std::move(id))
+        , m_journal(journal)
     {
     }
     void stop() override { m_journal.calls << m_id + QStringLiteral(" stop"); }
@@ -38,7 +39,8 @@ struct Fixture {
     Journal journal;
     bool muted = false;
     std::vector<SoundPlayer *> players;
-    AudioSoundBoard board{[this] { return muted; }, [this](const QString &id) {
+    AudioSoundBoard board{[this] { return muted; },
+                          [this](const QString &id) {
                               journal.created << id;
                               auto player = std::make_unique<FakePlayer>(id, journal);
                               players.push_back(player.get());
@@ -53,10 +55,7 @@ class TestSoundBoard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("qb.sound.debug=true"));
-    }
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("qb.sound.debug=true")); }
 
     void assets()
     {

@@ -101,10 +101,7 @@ private Q_SLOTS:
         QTEST(Typography::pageScale(user, onStage, window.width(), window.height()), "scale");
     }
 
-    void iconFontLoads()
-    {
-        QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round"));
-    }
+    void iconFontLoads() { QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round")); }
 };
 
 QTEST_MAIN(TestTokens)

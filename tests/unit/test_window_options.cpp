@@ -26,8 +26,7 @@ private Q_SLOTS:
             << QRect(0, 0, 800, 600) << windows << QRect(8, 31, 1024, 640);
         QTest::newRow("second screen to the right, panel on top")
             << QRect(1920, 32, 1366, 736) << none << QRect(1920, 32, 1366, 736);
-        QTest::newRow("second screen, large, with frame")
-            << QRect(1920, 0, 2560, 1400) << windows << QRect(2480, 261, 1440, 900);
+        QTest::newRow("second screen, large, with frame") << QRect(1920, 0, 2560, 1400) << windows << QRect(2480, 261, 1440, 900);
     }
     void startGeometry()
     {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/app_config.h"
-#include "shell/providers.h"
 #include "auth/auth_session.h"
+#include "core/app_config.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
+#include "shell/providers.h"
 #include "stub_http_server.h"
 #include "test_tokens.h"
 #include "view_actions.h"
 
+#include <nlohmann/json.hpp>
 #include <QDir>
 #include <QHash>
 #include <QQmlComponent>
@@ -17,7 +18,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -36,7 +36,8 @@ public:
     // `data` is the object under "data".
     void setData(const QString &operation, const nlohmann::ordered_json &data)
     {
-        graphql[operation] = StubHttpServer::Answer::json(200, QByteArray::fromStdString(nlohmann::ordered_json{{"data", data}}.dump()));
+        graphql[operation]
+            = StubHttpServer::Answer::json(200, QByteArray::fromStdString(nlohmann::ordered_json{{"data", data}}.dump()));
     }
     void setList(const QString &operation, const char *field, const nlohmann::ordered_json &list)
     {
@@ -45,7 +46,8 @@ public:
 
     AppConfig config() const
     {
-        return AppConfig{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(),
+        return AppConfig{.backendBaseUrl = server.origin(),
+                         .authBaseUrl = server.origin(),
                          .authApiKey = QStringLiteral("sb_publishable_QuillBaySimulatorDemoKey4780abc")};
     }
 
@@ -111,8 +113,8 @@ inline AuthSession teacherSession(const QString &companyId = QStringLiteral("c1"
 class ScreenHarness
 {
 public:
-    explicit ScreenHarness(FakeBackend &backend, std::optional<AuthSession> session = std::nullopt,
-                           QSize size = {1440, 900}, AppSettings settings = {})
+    explicit ScreenHarness(FakeBackend &backend, std::optional<AuthSession> session = std::nullopt, QSize size = {1440, 900},
+                           AppSettings settings = {})
         : store(std::make_shared<MemoryKeyValueStore>())
         , providers(backend.config(), StartValues{.store = store, .settings = settings, .session = std::move(session)},
                     ServiceTimeouts{.request = std::chrono::seconds(5), .signOut = std::chrono::seconds(2)})

@@ -13,16 +13,28 @@ namespace {
 
 J test(const char *id, J courseIds, J courseTitles)
 {
-    return J{{"id", id}, {"title", std::string("Kinematics, test ") + id}, {"courseIds", courseIds},
-             {"courseTitles", courseTitles}, {"subjectTitle", "Physics"}, {"questionCount", 12},
-             {"secondsPerQuestion", 30}, {"runs", 0}, {"lastRunAt", nullptr}, {"autoReveal", false},
-             {"autoNext", false}, {"revealSeconds", 8}, {"autoStartSeconds", 0}};
+    return J{{"id", id},
+             {"title", std::string("Kinematics, test ") + id},
+             {"courseIds", courseIds},
+             {"courseTitles", courseTitles},
+             {"subjectTitle", "Physics"},
+             {"questionCount", 12},
+             {"secondsPerQuestion", 30},
+             {"runs", 0},
+             {"lastRunAt", nullptr},
+             {"autoReveal", false},
+             {"autoNext", false},
+             {"revealSeconds", 8},
+             {"autoStartSeconds", 0}};
 }
 
 J batch(const char *id, const char *courseId, const char *courseTitle, int students)
 {
-    return J{{"batchId", id}, {"batchName", std::string("Batch ") + id}, {"courseId", courseId},
-             {"courseTitle", courseTitle}, {"studentCount", students}};
+    return J{{"batchId", id},
+             {"batchName", std::string("Batch ") + id},
+             {"courseId", courseId},
+             {"courseTitle", courseTitle},
+             {"studentCount", students}};
 }
 
 const J tests = J::array({test("t-two", {"phy", "bio"}, {"JEE Physics 2026", "NEET Biology"}),
@@ -31,9 +43,19 @@ const J tests = J::array({test("t-two", {"phy", "bio"}, {"JEE Physics 2026", "NE
 J startedRun(int invited)
 {
     return J{{"QuillBay_tutorStartLiveTest",
-              J{{"id", "ses-new"}, {"testId", "t"}, {"title", ""}, {"status", "LOBBY"}, {"startedAt", nullptr},
-                {"finishedAt", nullptr}, {"batchNames", J::array()}, {"invited", invited}, {"joined", 0},
-                {"averagePercent", nullptr}, {"questionCount", 12}, {"secondsPerQuestion", 30}, {"runNumber", 1},
+              J{{"id", "ses-new"},
+                {"testId", "t"},
+                {"title", ""},
+                {"status", "LOBBY"},
+                {"startedAt", nullptr},
+                {"finishedAt", nullptr},
+                {"batchNames", J::array()},
+                {"invited", invited},
+                {"joined", 0},
+                {"averagePercent", nullptr},
+                {"questionCount", 12},
+                {"secondsPerQuestion", 30},
+                {"runNumber", 1},
                 {"hostName", nullptr}}}};
 }
 
@@ -141,9 +163,11 @@ private Q_SLOTS:
         QTRY_VERIFY(picker.canStart());
         picker.clickKey("batches.open");
         QTRY_COMPARE(picker.current().name, QStringLiteral("RunScreen"));
-        QCOMPARE(picker.lastStartText(), Picker::text(J{{"testId", "t-two"}, {"courseIds", {"bio"}},
-                                        {"auto", {{"autoReveal", false}, {"autoNext", false}, {"revealSeconds", 8},
-                                                  {"autoStartSeconds", 0}}}}));
+        QCOMPARE(picker.lastStartText(),
+                 Picker::text(
+                     J{{"testId", "t-two"},
+                       {"courseIds", {"bio"}},
+                       {"auto", {{"autoReveal", false}, {"autoNext", false}, {"revealSeconds", 8}, {"autoStartSeconds", 0}}}}));
     }
 
     // One course: the whole course is sent without course ids; the picker gives way to the
@@ -161,8 +185,9 @@ private Q_SLOTS:
         const J sent = picker.lastStart();
         QVERIFY(!sent.contains("courseIds"));
         QVERIFY(!sent.contains("batchIds"));
-        QVERIFY(picker.backend.requestsOf(QStringLiteral("TeacherStartLiveTest")).last()["query"].get<std::string>().find(
-                    "wholeCourse: true") != std::string::npos);
+        QVERIFY(picker.backend.requestsOf(
+            QStringLiteral("TeacherStartLiveTest")).last()["query"].get<std::string>().find("wholeCourse: true")
+            != std::string::npos);
         const RunArgs args = picker.current().value.value<RunArgs>();
         QCOMPARE(args.sessionId, QStringLiteral("ses-new"));
         QCOMPARE(args.title, QStringLiteral("Kinematics, test t-one")); // the run came without a title
@@ -208,9 +233,11 @@ private Q_SLOTS:
 
         picker.clickKey("batches.open");
         QTRY_COMPARE(picker.current().name, QStringLiteral("RunScreen"));
-        QCOMPARE(picker.lastStartText(), Picker::text(J{{"testId", "t-two"}, {"batchIds", {"b", "c", "a"}},
-                                        {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 15},
-                                                  {"autoStartSeconds", 60}}}}));
+        QCOMPARE(picker.lastStartText(),
+                 Picker::text(
+                     J{{"testId", "t-two"},
+                       {"batchIds", {"b", "c", "a"}},
+                       {"auto", {{"autoReveal", true}, {"autoNext", true}, {"revealSeconds", 15}, {"autoStartSeconds", 60}}}}));
         // The back end said 0 invited: the ticked batches' students instead.
         QCOMPARE(picker.current().value.value<RunArgs>().invited, 40);
     }
@@ -219,7 +246,7 @@ private Q_SLOTS:
     {
         Picker picker;
         picker.backend.graphql[QStringLiteral("TeacherStartLiveTest")]
-            = Answer::json(200, R"({"errors":[{"message":"This test is not published."}]})");
+                               = Answer::json(200, R"({"errors":[{"message":"This test is not published."}]})");
         QVERIFY(picker.open(1));
         picker.clickKey("audience.whole");
         picker.clickKey("batches.open");
@@ -237,8 +264,8 @@ private Q_SLOTS:
     void leavingDuringTheStartOpensNothing()
     {
         Picker picker;
-        picker.backend.graphql[QStringLiteral("TeacherStartLiveTest")] =
-            Answer::json(200, QByteArray::fromStdString(J{{"data", startedRun(32)}}.dump())).after(400ms);
+        picker.backend.graphql[QStringLiteral("TeacherStartLiveTest")]
+                               = Answer::json(200, QByteArray::fromStdString(J{{"data", startedRun(32)}}.dump())).after(400ms);
         QVERIFY(picker.open(1));
         picker.clickKey("audience.whole");
         QTRY_VERIFY(picker.canStart());

@@ -37,8 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withRetry");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("button");
-        QTest::newRow("failure with retry") << false << true
-                                            << "No connection to the server. Check the internet and try again."
+        QTest::newRow("failure with retry") << false << true << "No connection to the server. Check the internet and try again."
                                             << "error.retry";
         QTest::newRow("failure without retry") << false << false << "The server did not answer in time. Try again."
                                                << "";
@@ -54,12 +53,13 @@ private Q_SLOTS:
                                                  "ErrorPane {\n"
                                                  "  property int retried: 0\n property int signedOut: 0\n"
                                                  "  message: 'No connection to the server. Check the internet and try again.'\n")
-            + (expired ? "  sessionExpired: true\n" : "")
-            + (withRetry ? "  retry: function () { retried++ }\n" : "")
+            + (expired ? "  sessionExpired: true\n" : "") + (withRetry ? "  retry: function () { retried++ }\n" : "")
             + (!expired && !withRetry ? "  message: 'The server did not answer in time. Try again.'\n" : "")
             + "  signOut: function () { signedOut++ }\n}\n";
-        QQuickItem *pane = view.load(expired || withRetry ? qml : QByteArray(qml).replace(
-                                         "  message: 'No connection to the server. Check the internet and try again.'\n", ""));
+        QQuickItem *pane = view.load(
+            expired || withRetry
+                ? qml
+                : QByteArray(qml).replace("  message: 'No connection to the server. Check the internet and try again.'\n", ""));
         QVERIFY(pane);
         QVERIFY(view.show());
 
@@ -87,18 +87,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("confirm") << "confirm.yes" << "yes";
-        QTest::newRow("keep going") << "confirm.no" << "no";
-        QTest::newRow("escape") << "escape" << "no";
-        QTest::newRow("click outside") << "outside" << "no";
+        QTest::newRow("confirm") << "confirm.yes"
+                                 << "yes";
+        QTest::newRow("keep going") << "confirm.no"
+                                    << "no";
+        QTest::newRow("escape") << "escape"
+                                << "no";
+        QTest::newRow("click outside") << "outside"
+                                       << "no";
     }
     void confirm()
     {
         ViewHarness view;
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item {\n  id: page\n  property string answer: ''\n"
-                                     "  function ask(danger) { Ui.confirm(page, 'The test ends for every student.', "
-                                     "'Cancel this test?', 'Cancel test', danger, function (yes) { answer = yes ? 'yes' : 'no' }) }\n}\n");
+        QQuickItem *page
+            = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+                        "Item {\n  id: page\n  property string answer: ''\n"
+                        "  function ask(danger) { Ui.confirm(page, 'The test ends for every student.', "
+                        "'Cancel this test?', 'Cancel test', danger, function (yes) { answer = yes ? 'yes' : 'no' }) }\n}\n");
         QVERIFY(page);
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "ask", Q_ARG(QVariant, false));
@@ -125,8 +130,9 @@ private Q_SLOTS:
         QColor fills[2];
         for (const bool danger : {false, true}) {
             ViewHarness view;
-            QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                         "Item { id: page\n function ask(danger) { Ui.confirm(page, 'b', 't', 'OK', danger, function () {}) } }\n");
+            QQuickItem *page = view.load(
+                "import QtQuick\nimport QuillBay.Teacher\n"
+                "Item { id: page\n function ask(danger) { Ui.confirm(page, 'b', 't', 'OK', danger, function () {}) } }\n");
             QVERIFY(view.show());
             QMetaObject::invokeMethod(page, "ask", Q_ARG(QVariant, danger));
             QTRY_VERIFY(view.find("confirm.yes"));
@@ -158,9 +164,10 @@ private Q_SLOTS:
     void noticeWithActionPersists()
     {
         ViewHarness view;
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item { id: page\n property int opened: 0\n"
-                                     "  function say() { Ui.notice(page, 'Report saved: x.csv', 'Open', function () { opened++ }, true, 30) } }\n");
+        QQuickItem *page = view.load(
+            "import QtQuick\nimport QuillBay.Teacher\n"
+            "Item { id: page\n property int opened: 0\n"
+            "  function say() { Ui.notice(page, 'Report saved: x.csv', 'Open', function () { opened++ }, true, 30) } }\n");
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "say");
         QTest::qWait(120); // longer than the 30 ms it was given
@@ -218,8 +225,9 @@ private Q_SLOTS:
     void focusedFieldHasABrandBorder()
     {
         ViewHarness view;
-        view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                  "Column { QbTextField { objectName: 'a'; label: 'Email' } QbTextField { objectName: 'b'; label: 'Password' } }\n");
+        view.load(
+            "import QtQuick\nimport QuillBay.Teacher\n"
+            "Column { QbTextField { objectName: 'a'; label: 'Email' } QbTextField { objectName: 'b'; label: 'Password' } }\n");
         QVERIFY(view.show());
         auto *first = view.find<QQuickItem>("a");
         first->forceActiveFocus();

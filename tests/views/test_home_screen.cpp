@@ -13,18 +13,37 @@ namespace {
 
 J test(const char *id, J courseIds, J courseTitles, J subject, int runs)
 {
-    return J{{"id", id}, {"title", std::string("Motion in a plane, test ") + id}, {"courseIds", courseIds},
-             {"courseTitles", courseTitles}, {"subjectTitle", subject}, {"questionCount", 12},
-             {"secondsPerQuestion", 30}, {"runs", runs}, {"lastRunAt", runs > 0 ? J("2026-12-14T09:30:00Z") : J()},
-             {"autoReveal", false}, {"autoNext", false}, {"revealSeconds", 8}, {"autoStartSeconds", 0}};
+    return J{{"id", id},
+             {"title", std::string("Motion in a plane, test ") + id},
+             {"courseIds", courseIds},
+             {"courseTitles", courseTitles},
+             {"subjectTitle", subject},
+             {"questionCount", 12},
+             {"secondsPerQuestion", 30},
+             {"runs", runs},
+             {"lastRunAt", runs > 0 ? J("2026-12-14T09:30:00Z") : J()},
+             {"autoReveal", false},
+             {"autoNext", false},
+             {"revealSeconds", 8},
+             {"autoStartSeconds", 0}};
 }
 
 J run(const char *id, const char *status, J average, J batchNames)
 {
-    return J{{"id", id}, {"testId", "t-phy"}, {"title", std::string("Kinematics quiz ") + id}, {"status", status},
-             {"startedAt", "2026-12-14T09:30:00Z"}, {"finishedAt", nullptr}, {"batchNames", batchNames},
-             {"invited", 40}, {"joined", 35}, {"averagePercent", average}, {"questionCount", 12},
-             {"secondsPerQuestion", 30}, {"runNumber", 1}, {"hostName", "Asha Verma"}};
+    return J{{"id", id},
+             {"testId", "t-phy"},
+             {"title", std::string("Kinematics quiz ") + id},
+             {"status", status},
+             {"startedAt", "2026-12-14T09:30:00Z"},
+             {"finishedAt", nullptr},
+             {"batchNames", batchNames},
+             {"invited", 40},
+             {"joined", 35},
+             {"averagePercent", average},
+             {"questionCount", 12},
+             {"secondsPerQuestion", 30},
+             {"runNumber", 1},
+             {"hostName", "Asha Verma"}};
 }
 
 const J threeTests = J::array({test("t-phy", {"phy"}, {"JEE Physics 2026"}, "Physics", 3),
@@ -102,8 +121,9 @@ private Q_SLOTS:
     void oneCourseShowsNoFilterRow()
     {
         Home home(QSize(1024, 640));
-        home.backend.setList(QStringLiteral("TeacherLiveTests"), "QuillBay_tutorLiveTests",
-                             J::array({threeTests[0], test("t-phy2", {"phy"}, {"JEE Physics 2026"}, "Physics", 12)}));
+        home.backend.setList(
+            QStringLiteral("TeacherLiveTests"), "QuillBay_tutorLiveTests",
+                           J::array({threeTests[0], test("t-phy2", {"phy"}, {"JEE Physics 2026"}, "Physics", 12)}));
         QVERIFY(home.harness.show());
         QTRY_VERIFY(home.find("home.test.t-phy2"));
         QVERIFY(!home.find("home.filter"));
@@ -264,7 +284,7 @@ private Q_SLOTS:
 
         // A refusal: a toast, and the dialog still shows the old coaching.
         home.backend.graphql[QStringLiteral("TeacherSetActiveCompany")]
-            = Answer::json(200, R"({"errors":[{"message":"You are not a member of this coaching."}]})");
+                             = Answer::json(200, R"({"errors":[{"message":"You are not a member of this coaching."}]})");
         home.harness.click(home.find("settings.switchCoaching"));
         QTRY_VERIFY(home.find("company.c2"));
         home.harness.click(home.find("company.c2"));
@@ -274,8 +294,10 @@ private Q_SLOTS:
 
         // Accepted: the refreshed session carries the new coaching and the lists load again.
         home.backend.setData(QStringLiteral("TeacherSetActiveCompany"), J{{"QuillBay_setActiveCompany", J{{"companyId", "c2"}}}});
-        home.backend.token = Answer::json(200, TestTokens::tokenAnswer(teacherSession(QStringLiteral("c2")).accessToken(),
-                                                                      QStringLiteral("refresh-2"), TestTokens::epochSecondsIn(1h)));
+        home.backend.token
+            = Answer::json(200,
+                           TestTokens::tokenAnswer(teacherSession(QStringLiteral("c2")).accessToken(),
+                                                                  QStringLiteral("refresh-2"), TestTokens::epochSecondsIn(1h)));
         home.harness.click(home.find("settings.switchCoaching"));
         QTRY_VERIFY(home.find("company.c2"));
         home.harness.click(home.find("company.c2"));
@@ -307,7 +329,8 @@ private Q_SLOTS:
             return item->inherits("QQuickText") && ScreenHarness::textOf(item) == QStringLiteral("हिंदी साहित्य");
         });
         QVERIFY(label != drawn.cend());
-        QVERIFY((*label)->property("font").value<QFont>().families().constFirst().startsWith(QLatin1String("Noto Sans Devanagari")));
+        QVERIFY(
+            (*label)->property("font").value<QFont>().families().constFirst().startsWith(QLatin1String("Noto Sans Devanagari")));
         harness.shoot(QStringLiteral("home-lakeview"));
 
         harness.click(harness.find("home.account"));

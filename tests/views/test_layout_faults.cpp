@@ -73,12 +73,12 @@ private Q_SLOTS:
     {
         Program program(Cell{{1440, 900}, 1.75, Script::Latin});
         // The first tile's title takes two lines; another tile stands below it.
-        program.backend.setList(
-            QStringLiteral("TeacherLiveTests"), "QuillBay_tutorLiveTests",
-            J::array({testCard(QStringLiteral("t-1"), QStringLiteral("Kinematics Quick Check: motion in a straight line"),
-                               program.texts.course, 12),
-                      testCard(QStringLiteral("t-2"), QStringLiteral("Fractions & Decimals — Revision"), program.texts.course, 3),
-                      testCard(QStringLiteral("t-3"), QStringLiteral("Fractions & Decimals — Revision II"), program.texts.course, 0)}));
+        program.backend.setList(QStringLiteral("TeacherLiveTests"), "QuillBay_tutorLiveTests",
+            J::array({testCard(
+                QStringLiteral("t-1"),
+                               QStringLiteral("Kinematics Quick Check: motion in a straight line"), program.texts.course, 12),
+                testCard(QStringLiteral("t-2"), QStringLiteral("Fractions & Decimals — Revision"), program.texts.course, 3),
+                         testCard(QStringLiteral("t-3"), QStringLiteral("Fractions & Decimals — Revision II"), program.texts.course, 0)}));
         QVERIFY(program.harness.show());
         QTRY_VERIFY(program.find(QStringLiteral("home.test.t-3")));
         // Every tile holds its facts and its button, whole and in reach.

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 class TestLeaderboard : public QObject
 {
     Q_OBJECT
@@ -17,13 +16,16 @@ private Q_SLOTS:
         ViewHarness view;
         QQuickItem *table = view.load(
             "import QtQuick\nimport QuillBay.Teacher\nLeaderboardTable {\n entries: [\n"
-            "  { rank: 1, studentId: 's7', name: 'Ada Lovelace', points: 980, correct: 9, answered: 10, totalMs: 23400, badge: 0 },\n"
+            "  { rank: 1, studentId: 's7', name: 'Ada Lovelace', points: 980, correct: 9, answered: 10, totalMs: 23400, badge: 0 "
+            "},\n"
             "  { rank: 2, studentId: 's3', name: 'Mia', points: 870, correct: 8, answered: 10, totalMs: 9999, badge: 1 },\n"
-            "  { rank: 4, studentId: 's9', name: 'Jo van Dijk', points: 400, correct: 4, answered: 9, totalMs: 41000, badge: 3 }\n"
+            "  { rank: 4, studentId: 's9', name: 'Jo van Dijk', points: 400, correct: 4, answered: 9, totalMs: 41000, badge: 3 "
+            "}\n"
             " ]\n}\n");
         QVERIFY(table);
         QVERIFY(view.show());
-        const QString keys[] = {QStringLiteral("leaderboard.s7"), QStringLiteral("leaderboard.s3"), QStringLiteral("leaderboard.s9")};
+        const QString keys[]
+            = {QStringLiteral("leaderboard.s7"), QStringLiteral("leaderboard.s3"), QStringLiteral("leaderboard.s9")};
         const bool tinted[] = {false, true, false};
         for (int i = 0; i < 3; ++i) {
             QQuickItem *row = nullptr;
@@ -46,10 +48,11 @@ private Q_SLOTS:
     void dialogClosesWithItsButton()
     {
         ViewHarness view;
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item { id: page\n property bool closed: false\n ResultActions { id: results }\n"
-                                     " function open() { results.showLeaderboardDialog(page, [{ rank: 1, studentId: 'a', name: 'A', badge: 0 }], "
-                                     "function () { closed = true }) } }\n");
+        QQuickItem *page = view.load(
+            "import QtQuick\nimport QuillBay.Teacher\n"
+            "Item { id: page\n property bool closed: false\n ResultActions { id: results }\n"
+            " function open() { results.showLeaderboardDialog(page, [{ rank: 1, studentId: 'a', name: 'A', badge: 0 }], "
+            "function () { closed = true }) } }\n");
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "open");
         QQuickItem *close = nullptr;

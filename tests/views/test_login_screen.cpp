@@ -12,8 +12,8 @@ namespace {
 
 QByteArray tokenAnswerFor(const QString &companyId)
 {
-    return TestTokens::tokenAnswer(teacherSession(companyId).accessToken(), QStringLiteral("refresh-1"),
-                                   TestTokens::epochSecondsIn(1h));
+    return TestTokens::tokenAnswer(teacherSession(companyId).accessToken(),
+                                   QStringLiteral("refresh-1"), TestTokens::epochSecondsIn(1h));
 }
 
 struct Login {
@@ -22,7 +22,7 @@ struct Login {
     {
         backend.setList(QStringLiteral("TeacherLiveTests"), "QuillBay_tutorLiveTests", nlohmann::ordered_json::array());
         backend.setList(QStringLiteral("TeacherLiveTestSessions"), "QuillBay_tutorLiveTestSessions",
-                        nlohmann::ordered_json::array());
+                                       nlohmann::ordered_json::array());
     }
 
     void type(const QString &email, const QString &password)
@@ -61,7 +61,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("requests");
         const QString email = QStringLiteral("asha@school.test");
-        QTest::newRow("blank email") << "   " << "secret" << 0 << QByteArray() << "Enter your email and password." << 0;
+        QTest::newRow("blank email") << "   "
+                                     << "secret" << 0 << QByteArray() << "Enter your email and password." << 0;
         QTest::newRow("empty password") << email << "" << 0 << QByteArray() << "Enter your email and password." << 0;
         QTest::newRow("wrong credentials") << email << "secret" << 400 << QByteArray(R"({"error_code":"invalid_credentials"})")
                                            << "Wrong email or password." << 1;
@@ -119,7 +120,8 @@ private Q_SLOTS:
         login.backend.token = Answer::json(200, tokenAnswerFor(QString()));
         login.type(QStringLiteral("noor@school.test"), QStringLiteral("secret"));
         login.pressEnterInPassword();
-        QTRY_COMPARE(login.error(), QStringLiteral("This account is not part of a coaching yet. Open the QuillBay web "
+        QTRY_COMPARE(login.error(),
+                     QStringLiteral("This account is not part of a coaching yet. Open the QuillBay web "
                                                    "admin to set it up."));
         QVERIFY(!login.harness.providers.sessionProvider()->signedIn());
         QCOMPARE(login.harness.providers.routerProvider()->current().name, QStringLiteral("LoginScreen"));

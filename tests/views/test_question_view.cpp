@@ -25,8 +25,9 @@ LiveOption optionOf(int index, const QString &text)
 
 LiveQuestion questionOf(int optionCount, QuestionType::Value type = QuestionType::Single)
 {
-    static const QStringList texts{QStringLiteral("Gravity"),  QStringLiteral("Friction"),  QStringLiteral("Magnetism"),
-                                   QStringLiteral("Inertia"),  QStringLiteral("Air pressure"), QStringLiteral("Tides")};
+    static const QStringList texts{
+        QStringLiteral("Gravity"), QStringLiteral("Friction"),     QStringLiteral("Magnetism"),
+                                                                                  QStringLiteral("Inertia"), QStringLiteral("Air pressure"), QStringLiteral("Tides")};
     LiveQuestion question;
     question.id = QStringLiteral("q0");
     question.index = 0;
@@ -54,9 +55,9 @@ RevealInfo revealOf(const LiveQuestion &question)
     reveal.wrongCount = 1;
     reveal.noAnswerCount = 1;
     reveal.answers = {answerOf(QStringLiteral("Asha"), {QStringLiteral("o0")}, false),
-                      answerOf(QStringLiteral("Ben"), {QStringLiteral("o1")}, true, 850),
-                      answerOf(QStringLiteral("Chitra"), {QStringLiteral("o1")}, true, 600),
-                      answerOf(QStringLiteral("Dev"), {}, false)};
+                               answerOf(QStringLiteral("Ben"), {QStringLiteral("o1")}, true, 850),
+                                        answerOf(QStringLiteral("Chitra"), {QStringLiteral("o1")}, true, 600),
+                                                 answerOf(QStringLiteral("Dev"), {}, false)};
     return reveal;
 }
 
@@ -74,7 +75,8 @@ QByteArray pngOf(QSize size)
 // The run screen of one run over a fake hub, opened straight into a question.
 struct Run {
     explicit Run(QSize size = {1440, 900}, double textScale = 1.0)
-        : harness((setUp(), backend), teacherSession(), size, AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false})
+        : harness((setUp(), backend), teacherSession(), size,
+                  AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false})
     {
         harness.providers.overrideHostHubFactory([this] { return std::static_pointer_cast<LiveTestHostHub>(hub); });
     }
@@ -93,7 +95,7 @@ struct Run {
             return false;
         harness.providers.routerProvider()->push(
             Routes::run(QStringLiteral("run-1")),
-            QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Forces, week 3"), total, 30}));
+                        QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Forces, week 3"), total, 30}));
         if (!QTest::qWaitFor([this] { return controller() && controller()->phase() == RunPhase::Lobby; }))
             return false;
         push(QuestionEvent{question});
@@ -350,8 +352,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("key");
-        QTest::newRow("served") << "pictures/moon.png" << "question.image";
-        QTest::newRow("broken") << "/pictures/missing.png" << "question.image.broken";
+        QTest::newRow("served") << "pictures/moon.png"
+                                << "question.image";
+        QTest::newRow("broken") << "/pictures/missing.png"
+                                << "question.image.broken";
     }
     void pictures()
     {
@@ -393,9 +397,9 @@ private Q_SLOTS:
             int options;
         };
         const QList<Kind> kinds{{QStringLiteral("single"), QuestionType::Single, 4},
-                                {QStringLiteral("multi"), QuestionType::Multi, 6},
-                                {QStringLiteral("truefalse"), QuestionType::TrueFalse, 2},
-                                {QStringLiteral("numeric"), QuestionType::Numeric, 0}};
+                                 {QStringLiteral("multi"), QuestionType::Multi, 6},
+                                  {QStringLiteral("truefalse"), QuestionType::TrueFalse, 2},
+                                   {QStringLiteral("numeric"), QuestionType::Numeric, 0}};
         for (const Kind &kind : kinds) {
             Run run(size, scale);
             LiveQuestion question = questionOf(kind.options, kind.type);

@@ -13,18 +13,23 @@ J leaderboardOf(int count)
     static const char *const badges[] = {"GOLD", "SILVER", "BRONZE", "NONE", "NONE"};
     J board = J::array();
     for (int i = 0; i < count; ++i)
-        board.push_back({{"rank", i + 1}, {"studentId", "s" + std::to_string(i + 1)}, {"name", names[i % 5]},
-                         {"points", 980 - 70 * i}, {"correct", 9 - i}, {"answered", 10}, {"totalMs", 41000 + 1700 * i},
+        board.push_back({{"rank", i + 1},
+                         {"studentId", "s" + std::to_string(i + 1)},
+                         {"name", names[i % 5]},
+                         {"points", 980 - 70 * i},
+                         {"correct", 9 - i},
+                         {"answered", 10},
+                         {"totalMs", 41000 + 1700 * i},
                          {"badge", badges[i % 5]}});
     return board;
 }
 
 J questionsOf(const QList<double> &percents)
 {
-    static const char *const texts[] = {"Which force keeps the Moon in orbit?",
-                                        "A car speeds up from 0 to 20 m/s in 4 s. What is its acceleration?",
-                                        "Which quantity is a vector?", "What is the unit of momentum?",
-                                        "A ball is thrown straight up. At the top of its flight its velocity is"};
+    static const char *const texts[]
+        = {"Which force keeps the Moon in orbit?", "A car speeds up from 0 to 20 m/s in 4 s. What is its acceleration?",
+           "Which quantity is a vector?", "What is the unit of momentum?",
+           "A ball is thrown straight up. At the top of its flight its velocity is"};
     J questions = J::array();
     for (int i = 0; i < percents.size(); ++i)
         questions.push_back({{"index", i}, {"text", texts[i % 5]}, {"correctPercent", percents[i]}, {"answered", 11}});
@@ -34,10 +39,19 @@ J questionsOf(const QList<double> &percents)
 J resultWith(J leaderboard, J questions, J awards)
 {
     return {{"session",
-             {{"id", "s-1"}, {"testId", "t-1"}, {"title", "Kinematics, week 3"}, {"status", "FINISHED"},
-              {"startedAt", "2026-03-05T09:30:00Z"}, {"finishedAt", "2026-03-05T09:52:00Z"},
-              {"batchNames", J::array({"Class 9 A", "Class 9 B"})}, {"invited", 30}, {"joined", 12},
-              {"averagePercent", 64.5}, {"questionCount", 10}, {"secondsPerQuestion", 30}, {"runNumber", 2}}},
+             {{"id", "s-1"},
+              {"testId", "t-1"},
+              {"title", "Kinematics, week 3"},
+              {"status", "FINISHED"},
+              {"startedAt", "2026-03-05T09:30:00Z"},
+              {"finishedAt", "2026-03-05T09:52:00Z"},
+              {"batchNames", J::array({"Class 9 A", "Class 9 B"})},
+              {"invited", 30},
+              {"joined", 12},
+              {"averagePercent", 64.5},
+              {"questionCount", 10},
+              {"secondsPerQuestion", 30},
+              {"runNumber", 2}}},
             {"leaderboard", std::move(leaderboard)},
             {"questions", std::move(questions)},
             {"awards", std::move(awards)}};
@@ -104,7 +118,8 @@ private Q_SLOTS:
         const QQuickItem *questions = page.find("result.questions");
         const bool wide = size.width() - 64 >= 1100;
         QCOMPARE(questions->mapToScene({0, 0}).x() > board->mapToScene({0, 0}).x() + 10, wide);
-        page.harness.shoot(QStringLiteral("result-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        page.harness.shoot(
+            QStringLiteral("result-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     }
 
     // Green from 70, amber from 40, red below; above 100 fills the bar.
@@ -164,7 +179,8 @@ private Q_SLOTS:
             // The questions card takes the whole side column.
             QTRY_VERIFY(page.find("result.questions")->height() > 600);
         }
-        page.harness.shoot(QStringLiteral("result-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        page.harness.shoot(
+            QStringLiteral("result-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     }
 
     void errorOffersRetry()
@@ -175,8 +191,9 @@ private Q_SLOTS:
         QVERIFY(!page.find("result.download"));
         QVERIFY(!page.find("result.playShow"));
         page.harness.shoot(QStringLiteral("result-error"));
-        page.backend.setData(QStringLiteral("TeacherLiveTestResult"),
-                             J{{"QuillBay_tutorLiveTestResult", resultWith(leaderboardOf(3), questionsOf({80}), bothAwards)}});
+        page.backend.setData(
+            QStringLiteral("TeacherLiveTestResult"),
+                           J{{"QuillBay_tutorLiveTestResult", resultWith(leaderboardOf(3), questionsOf({80}), bothAwards)}});
         page.harness.click(page.find("error.retry"));
         QTRY_VERIFY(page.find("result.body"));
     }

@@ -13,10 +13,10 @@ using J = nlohmann::ordered_json;
 
 namespace {
 
-const QStringList names{QStringLiteral("Asha Verma"), QStringLiteral("Ben Thomas"), QStringLiteral("Chitra Rao"),
-                        QStringLiteral("Dev Malhotra"), QStringLiteral("Esha Gupta"), QStringLiteral("Farhan Ali"),
-                        QStringLiteral("Gita Menon"), QStringLiteral("Hari Prasad"), QStringLiteral("Ishaan Roy"),
-                        QStringLiteral("Jaya Iyer"), QStringLiteral("Kabir Shah"), QStringLiteral("Lata Joshi")};
+const QStringList names{QStringLiteral("Asha Verma"),   QStringLiteral("Ben Thomas"),  QStringLiteral("Chitra Rao"),
+                                                                                                      QStringLiteral("Dev Malhotra"), QStringLiteral("Esha Gupta"),  QStringLiteral("Farhan Ali"),
+                                                                                                                                                                                    QStringLiteral("Gita Menon"),   QStringLiteral("Hari Prasad"), QStringLiteral("Ishaan Roy"),
+                                                                                                                                                                                                                                                                  QStringLiteral("Jaya Iyer"),    QStringLiteral("Kabir Shah"),  QStringLiteral("Lata Joshi")};
 
 Award awardOf(const QString &name, qint64 value)
 {
@@ -73,7 +73,7 @@ struct Run {
             return false;
         harness.providers.routerProvider()->push(
             Routes::run(QStringLiteral("run-1")),
-            QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), 12, 30}));
+                        QVariant::fromValue(RunArgs{QStringLiteral("run-1"), QStringLiteral("Kinematics, week 3"), 12, 30}));
         if (!QTest::qWaitFor([this] { return find(QStringLiteral("lobby.start")); }))
             return false;
         hub->channel.add(FinishedEvent{finished});
@@ -107,7 +107,6 @@ struct Run {
     FakeBackend backend;
     ScreenHarness harness;
 };
-
 
 } // namespace
 
@@ -175,9 +174,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("places");
 
         QTest::newRow("one") << 1 << QList<int>{} << QStringList{QStringLiteral("1st, Asha Verma, 980 points")};
-        QTest::newRow("two equal ranks")
-            << 2 << QList<int>{1, 1}
-            << QStringList{QStringLiteral("1st, Asha Verma, 980 points"), QStringLiteral("2nd, Ben Thomas, 910 points")};
+        QTest::newRow("two equal ranks") << 2 << QList<int>{1, 1}
+                                         << QStringList{QStringLiteral("1st, Asha Verma, 980 points"),
+                                                                       QStringLiteral("2nd, Ben Thomas, 910 points")};
     }
     void podiumPlaces()
     {

@@ -1,5 +1,5 @@
-#include "shell/app_routes.h"
 #include "layout_scenes.h"
+#include "shell/app_routes.h"
 
 #include <QSet>
 

@@ -1,14 +1,14 @@
-#include "core/app_config.h"
-#include "shell/providers.h"
 #include "app/routes.h"
-#include "shell/app_routes.h"
+#include "core/app_config.h"
 #include "memory_key_value_store.h"
+#include "shell/app_routes.h"
+#include "shell/providers.h"
 #include "ui/full_screen.h"
 #include "view_actions.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,7 +19,8 @@ namespace {
 
 struct Shell {
     explicit Shell(AppSettings settings = {})
-        : providers(AppConfig{}, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = settings, .session = {}})
+        : providers(AppConfig{},
+                    StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = settings, .session = {}})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
@@ -84,8 +85,8 @@ private Q_SLOTS:
     {
         Shell shell;
         QVERIFY(shell.show());
-        shell.pressF11();                         // the press
-        shell.pressF11({}, /*autoRepeat=*/true);  // two repeats while held
+        shell.pressF11(); // the press
+        shell.pressF11({}, /*autoRepeat=*/true); // two repeats while held
         shell.pressF11({}, /*autoRepeat=*/true);
         QVERIFY(FullScreen::isFullScreen(shell.window.get())); // three toggles
         shell.pressF11();
@@ -103,8 +104,7 @@ private Q_SLOTS:
         QTRY_VERIFY((email = ViewActions::findShown(shell.window->contentItem(), QStringLiteral("login.email"))));
         QCOMPARE(email->property("font").value<QFont>().pixelSize(), 27); // 18 × 1.5
         shell.providers.settingsProvider()->setTextScale(2.0);
-        QObject *qb = shell.engine.singletonInstance<QObject *>(
-            qmlTypeId("QuillBay.Teacher", 1, 0, "Qb"));
+        QObject *qb = shell.engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher", 1, 0, "Qb"));
         QVERIFY(qb);
         auto *text = qb->property("text").value<QObject *>();
         QCOMPARE(text->property("scale").toDouble(), 2.0);
@@ -143,8 +143,10 @@ private Q_SLOTS:
         Router *router = shell.providers.routerProvider();
         router->setSignedIn(true);
         for (const Route &route : AppRoutes::table().routes()) {
-            const QString location = QString(route.pattern).replace(QStringLiteral(":testId"), QStringLiteral("t1"))
-                                         .replace(QStringLiteral(":sessionId"), QStringLiteral("s1"));
+            const QString location
+                = QString(route.pattern)
+                      .replace(QStringLiteral(":testId"),
+                                              QStringLiteral("t1")).replace(QStringLiteral(":sessionId"), QStringLiteral("s1"));
             router->push(location);
             const QString name = router->current().name;
             QTRY_COMPARE(pages->property("currentItem").value<QObject *>()->property("route").value<RoutePage>().location,

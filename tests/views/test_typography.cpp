@@ -47,20 +47,20 @@ const QList<std::pair<const char *, QString>> &names()
 {
     static const QList<std::pair<const char *, QString>> all = {
         {"Devanagari", QStringLiteral("हिंदी साहित्य")},
-        {"Devanagari name", QStringLiteral("राहुल शर्मा")},
-        {"Bengali", QStringLiteral("রবীন্দ্রনাথ ঠাকুর")},
-        {"Tamil", QStringLiteral("தமிழ்செல்வி முருகன்")},
-        {"Telugu", QStringLiteral("శ్రీనివాస్ రెడ్డి")},
-        {"Gujarati", QStringLiteral("ધ્રુવ પટેલ")},
-        {"Gurmukhi", QStringLiteral("ਹਰਪ੍ਰੀਤ ਕੌਰ ਢਿੱਲੋਂ")},
-        {"Kannada", QStringLiteral("ಕನ್ನಡ ಸಾಹಿತ್ಯ")},
-        {"Malayalam", QStringLiteral("കാവ്യ മേനോൻ")},
-        {"Odia", QStringLiteral("ଓଡ଼ିଆ ସାହିତ୍ୟ")},
-        {"Latin with diacritics", QStringLiteral("Zoë Ångström, Sérgio Müller")},
-        {"Latin extended", QStringLiteral("Dvořák Łukasz Śrīnivāsa Ṛṣi")},
-        {"Vietnamese", QStringLiteral("Nguyễn Thị Minh Khai")},
-        {"Latin and Devanagari", QStringLiteral("Class 10 – हिंदी व्याकरण: संधि")},
-    };
+         {"Devanagari name", QStringLiteral("राहुल शर्मा")},
+          {"Bengali", QStringLiteral("রবীন্দ্রনাথ ঠাকুর")},
+           {"Tamil", QStringLiteral("தமிழ்செல்வி முருகன்")},
+            {"Telugu", QStringLiteral("శ్రీనివాస్ రెడ్డి")},
+             {"Gujarati", QStringLiteral("ધ્રુવ પટેલ")},
+              {"Gurmukhi", QStringLiteral("ਹਰਪ੍ਰੀਤ ਕੌਰ ਢਿੱਲੋਂ")},
+               {"Kannada", QStringLiteral("ಕನ್ನಡ ಸಾಹಿತ್ಯ")},
+                {"Malayalam", QStringLiteral("കാവ്യ മേനോൻ")},
+                 {"Odia", QStringLiteral("ଓଡ଼ିଆ ସାହିତ୍ୟ")},
+                  {"Latin with diacritics", QStringLiteral("Zoë Ångström, Sérgio Müller")},
+                   {"Latin extended", QStringLiteral("Dvořák Łukasz Śrīnivāsa Ṛṣi")},
+                    {"Vietnamese", QStringLiteral("Nguyễn Thị Minh Khai")},
+                     {"Latin and Devanagari", QStringLiteral("Class 10 – हिंदी व्याकरण: संधि")},
+                    };
     return all;
 }
 
@@ -98,10 +98,11 @@ private Q_SLOTS:
         QFETCH(double, factor);
         QFETCH(double, scale);
         ViewHarness view(QSize(900, 400));
-        QQuickItem *root = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item { QbText { objectName: 'lines'; x: 20; y: 20; role: Qb.text." + role.toUtf8()
-                                     + "; text: 'HH\\nHH' }\n QbText { objectName: 'line'; x: 500; y: 20; role: Qb.text."
-                                     + role.toUtf8() + "; text: 'HH' } }\n");
+        QQuickItem *root
+            = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+                        "Item { QbText { objectName: 'lines'; x: 20; y: 20; role: Qb.text."
+                        + role.toUtf8() + "; text: 'HH\\nHH' }\n QbText { objectName: 'line'; x: 500; y: 20; role: Qb.text."
+                        + role.toUtf8() + "; text: 'HH' } }\n");
         QVERIFY(root);
         QObject *text = typography(view.engine);
         QVERIFY(text);
@@ -135,17 +136,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("weight");
         QTest::addColumn<QStringList>("families");
         QTest::newRow("Latin-1 alone") << QStringLiteral("Zoë Ångström") << 400 << QStringList{"Public Sans"};
-        QTest::newRow("Devanagari") << QStringLiteral("हिंदी साहित्य") << 400
-                                    << QStringList{"Noto Sans Devanagari", "Public Sans"};
-        QTest::newRow("Latin then Devanagari") << QStringLiteral("Class 10 – हिंदी") << 700
-                                               << QStringList{"Noto Sans Devanagari", "Public Sans"};
+        QTest::newRow("Devanagari") << QStringLiteral("हिंदी साहित्य") << 400 << QStringList{"Noto Sans Devanagari", "Public Sans"};
+        QTest::newRow("Latin then Devanagari") << QStringLiteral("Class 10 – हिंदी")
+                                                                 << 700 << QStringList{"Noto Sans Devanagari", "Public Sans"};
         QTest::newRow("Latin extended") << QStringLiteral("Dvořák") << 400 << QStringList{"Public Sans", "Noto Sans"};
-        QTest::newRow("two scripts: the first leads") << QStringLiteral("தமிழ் and हिंदी, Łukasz") << 400
-                                                      << QStringList{"Noto Sans Tamil", "Public Sans", "Noto Sans Devanagari", "Noto Sans"};
-        QTest::newRow("weight by its own family") << QStringLiteral("ਕੌਰ") << 500
-                                                  << QStringList{"Noto Sans Gurmukhi Medium", "Public Sans Medium"};
-        QTest::newRow("900 draws as 800") << QStringLiteral("ଓଡ଼ିଆ") << 900
-                                          << QStringList{"Noto Sans Oriya ExtraBold", "Public Sans ExtraBold"};
+        QTest::newRow("two scripts: the first leads")
+            << QStringLiteral("தமிழ் and हिंदी, Łukasz")
+                              << 400 << QStringList{"Noto Sans Tamil", "Public Sans", "Noto Sans Devanagari", "Noto Sans"};
+        QTest::newRow("weight by its own family")
+            << QStringLiteral("ਕੌਰ") << 500 << QStringList{"Noto Sans Gurmukhi Medium", "Public Sans Medium"};
+        QTest::newRow("900 draws as 800") << QStringLiteral("ଓଡ଼ିଆ")
+                                                            << 900
+                                                            << QStringList{"Noto Sans Oriya ExtraBold", "Public Sans ExtraBold"};
         QTest::newRow("empty") << QString() << 400 << QStringList{"Public Sans"};
     }
     void familiesFor()
@@ -166,7 +168,9 @@ private Q_SLOTS:
         for (const auto &[script, name] : names()) {
             for (const char *role : {"bodyLarge", "titleMedium", "labelSmall"}) {
                 qml += QStringLiteral("QbText { objectName: 'name.%1.%2'; role: Qb.text.%2; text: '%3' }\n")
-                           .arg(index).arg(QLatin1String(role), name).toUtf8();
+                                          .arg(index)
+                                          .arg(QLatin1String(role), name)
+                                          .toUtf8();
             }
             ++index;
         }
@@ -190,17 +194,21 @@ private Q_SLOTS:
                 for (const QGlyphRun &run : runs) {
                     const QString family = run.rawFont().familyName();
                     QVERIFY2(family.startsWith(QLatin1String("Public Sans")) || family.startsWith(QLatin1String("Noto Sans")),
-                             qPrintable(QStringLiteral("%1 (%2): drawn in %3").arg(QLatin1String(script), QLatin1String(role), family)));
+                             qPrintable(
+                                 QStringLiteral("%1 (%2): drawn in %3").arg(QLatin1String(script), QLatin1String(role), family)));
                     QVERIFY2(!run.glyphIndexes().contains(0),
-                             qPrintable(QStringLiteral("%1 (%2): a missing glyph in %3").arg(QLatin1String(script), QLatin1String(role), family)));
+                             qPrintable(QStringLiteral("%1 (%2): a missing glyph in %3").arg(QLatin1String(script),
+                                                                                             QLatin1String(role), family)));
                     used.append(run.rawFont());
                 }
                 for (const char32_t c : name.toUcs4()) {
                     if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format)
                         continue;
-                    QVERIFY2(std::any_of(used.cbegin(), used.cend(), [c](const QRawFont &raw) { return raw.supportsCharacter(c); }),
-                             qPrintable(QStringLiteral("%1 (%2): U+%3 unsupported").arg(QLatin1String(script), QLatin1String(role))
-                                            .arg(uint(c), 4, 16, QLatin1Char('0'))));
+                    QVERIFY2(
+                        std::any_of(used.cbegin(), used.cend(), [c](const QRawFont &raw) { return raw.supportsCharacter(c); }),
+                        qPrintable(QStringLiteral("%1 (%2): U+%3 unsupported")
+                                                      .arg(QLatin1String(script), QLatin1String(role))
+                                                      .arg(uint(c), 4, 16, QLatin1Char('0'))));
                 }
             }
             ++index;

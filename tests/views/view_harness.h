@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/app_config.h"
-#include "shell/providers.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
+#include "shell/providers.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,7 +19,8 @@ class ViewHarness
 {
 public:
     explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
-        : providers(std::move(config), StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
+        : providers(std::move(config),
+                    StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
     {
         failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -56,7 +56,7 @@ AbstractButton {
         const root = ViewTools.windowRoot(button)
         if (!root)
             return
-        const dialog = sheet.createObject(root)
+        const dialog = sheet.createObject(root) as SettingsDialog
         dialog.closed.connect(dialog.destroy)
         dialog.open()
     }

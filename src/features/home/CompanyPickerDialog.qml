@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,6 +23,7 @@ QbDialog {
         Repeater {
             model: dialog.companies
             RadioDelegate {
+                id: company
                 required property var modelData
                 objectName: "company." + modelData.companyId
                 Layout.fillWidth: true
@@ -37,12 +39,12 @@ QbDialog {
                         width: 24; height: 24; radius: 12
                         color: "transparent"
                         border.width: 2
-                        border.color: modelData.companyId === dialog.currentId ? Qb.brand : Qb.inkFaint
+                        border.color: company.modelData.companyId === dialog.currentId ? Qb.brand : Qb.inkFaint
                         Rectangle {
                             anchors.centerIn: parent
                             width: 12; height: 12; radius: 6
                             color: Qb.brand
-                            visible: modelData.companyId === dialog.currentId
+                            visible: company.modelData.companyId === dialog.currentId
                         }
                     }
                     ColumnLayout {
@@ -51,21 +53,21 @@ QbDialog {
                         QbText {
                             Layout.fillWidth: true
                             role: Qb.text.titleMedium
-                            text: modelData.name
+                            text: company.modelData.name
                             wrapMode: Text.Wrap
                         }
                         QbText {
                             Layout.fillWidth: true
-                            visible: modelData.roleName !== ""
+                            visible: company.modelData.roleName !== ""
                             role: Qb.text.bodyMedium
-                            text: modelData.roleName
+                            text: company.modelData.roleName
                             color: Qb.inkMuted
                         }
                     }
                 }
                 background: Rectangle {
                     radius: 12
-                    color: parent.hovered ? Qb.tint(Qb.brand, 0.06) : "transparent"
+                    color: company.hovered ? Qb.tint(Qb.brand, 0.06) : "transparent"
                 }
                 onClicked: {
                     dialog.chosen = modelData.companyId

@@ -1,7 +1,7 @@
 #include "company_switch.h"
 
-#include "core/failures.h"
 #include "auth/session_controller.h"
+#include "core/failures.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth/session_controller.h"
 #include "app_export.h"
+#include "auth/session_controller.h"
 
 #include <QCoroTask>
 #include <QObject>

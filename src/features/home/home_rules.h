@@ -5,9 +5,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QVariant>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 // The home screen's small decisions: which tab opens first and what a past run's tile says
 // and does.
@@ -20,8 +20,8 @@ class QB_APP_EXPORT HomeRules : public QObject
 public:
     enum PastRunAction {
         OpenResult, // a finished run: its result page
-        OpenRun,    // still in the lobby or running: back into the live run
-        NoAction,   // cancelled: nothing to open
+        OpenRun, // still in the lobby or running: back into the live run
+        NoAction, // cancelled: nothing to open
     };
     Q_ENUM(PastRunAction)
 

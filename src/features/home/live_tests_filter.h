@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/data_entry.h"
 #include "api/live_test_models.h"
+#include "app/data_entry.h"
 #include "app_export.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <optional>
 

@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QVariant>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // The settings dialog's decisions: the text size segments and what it shows of the coachings.
 class QB_APP_EXPORT SettingsRules : public QObject

@@ -1,7 +1,7 @@
 #include "login_flow.h"
 
-#include "core/failures.h"
 #include "auth/session_controller.h"
+#include "core/failures.h"
 #include "l10n/l10n.h"
 
 #include <QLoggingCategory>
@@ -65,7 +65,7 @@ QCoro::Task<> LoginFlow::run(QString email, QString password)
         // A session without a coaching is never published: the router would leave this view
         // and the teacher would never read why.
         const bool admitted = co_await m_session->signInIf(std::move(email), std::move(password),
-                                                          [](const AuthSession &session) { return session.hasCompanyId(); });
+                                                           [](const AuthSession &session) { return session.hasCompanyId(); });
         if (!admitted) {
             qCInfo(lcLogin) << "Sign-in refused: the account belongs to no coaching";
             error = L10n().noCoaching();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QuillBay.Teacher
@@ -37,6 +38,7 @@ QbCard {
         Repeater {
             model: group.entry.batches
             QbCheckBox {
+                id: batch
                 required property var modelData
                 objectName: "batch." + modelData.batchId
                 Layout.fillWidth: true
@@ -52,14 +54,14 @@ QbCard {
                         Layout.fillWidth: true
                         Layout.leftMargin: 36
                         role: Qb.text.titleMedium
-                        text: modelData.batchName
+                        text: batch.modelData.batchName
                         elide: Text.ElideRight
                         // A batch's name, whole in its row's name.
                         property bool elideAllowed: true
                     }
                     QbText {
                         role: Qb.text.bodyLarge
-                        text: L10n.studentsCount(modelData.studentCount)
+                        text: L10n.studentsCount(batch.modelData.studentCount)
                         color: Qb.inkMuted
                     }
                 }

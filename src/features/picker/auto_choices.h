@@ -6,8 +6,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 // The chip lists of the auto settings panel and the changes it reports. A stored value
 // outside the standard choices still shows, as a chip of its own.

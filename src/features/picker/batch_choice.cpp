@@ -177,7 +177,8 @@ std::optional<StartRequest> BatchChoice::startRequest() const
 {
     if (!ready())
         return std::nullopt;
-    StartRequest request{.testId = m_testId, .autoSettings = effectiveAuto(), .wholeCourse = false, .courseIds = {}, .batchIds = {}};
+    StartRequest request{
+        .testId = m_testId, .autoSettings = effectiveAuto(), .wholeCourse = false, .courseIds = {}, .batchIds = {}};
     if (*m_audience == Audience::WholeCourse) {
         request.wholeCourse = true;
         // With one course the back end takes the test's courses itself.

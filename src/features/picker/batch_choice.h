@@ -85,7 +85,7 @@ private:
     QList<LiveTestBatch> m_batches;
     bool m_initialised = false;
     std::optional<Audience> m_audience;
-    QStringList m_selected;                     // in the order ticked
+    QStringList m_selected; // in the order ticked
     std::optional<QStringList> m_chosenCourses; // all of the test's courses until first ticked
     std::optional<AutoSettings> m_autoOverride;
 };

@@ -1,9 +1,9 @@
 #include "batch_picker.h"
 
-#include "core/failures.h"
 #include "api/live_test_api.h"
 #include "app/data_entry.h"
 #include "app/routes.h"
+#include "core/failures.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -89,8 +89,8 @@ void BatchPicker::readInputs()
         card = m_routeCard.value<LiveTestCard>();
     } else {
         const QList<LiveTestCard> cards = recordsIn<LiveTestCard>(m_liveTests);
-        const auto found = std::find_if(cards.begin(), cards.end(),
-                                        [this](const LiveTestCard &c) { return c.id == m_choice.testId(); });
+        const auto found
+            = std::find_if(cards.begin(), cards.end(), [this](const LiveTestCard &c) { return c.id == m_choice.testId(); });
         if (found != cards.end())
             card = *found;
     }
@@ -117,8 +117,8 @@ QVariantList BatchPicker::courseRows() const
     QVariantList rows;
     for (const PickerCourse &course : m_choice.testCourses()) {
         rows.append(QVariantMap{{QStringLiteral("courseId"), course.courseId},
-                                {QStringLiteral("title"), course.title},
-                                {QStringLiteral("chosen"), m_choice.isCourseChosen(course.courseId)}});
+                                 {QStringLiteral("title"), course.title},
+                                  {QStringLiteral("chosen"), m_choice.isCourseChosen(course.courseId)}});
     }
     return rows;
 }
@@ -130,13 +130,13 @@ QVariantList BatchPicker::groupRows() const
         QVariantList batches;
         for (const LiveTestBatch &batch : group.batches) {
             batches.append(QVariantMap{{QStringLiteral("batchId"), batch.batchId},
-                                       {QStringLiteral("batchName"), batch.batchName},
-                                       {QStringLiteral("studentCount"), batch.studentCount},
-                                       {QStringLiteral("selected"), m_choice.isSelected(batch.batchId)}});
+                                        {QStringLiteral("batchName"), batch.batchName},
+                                         {QStringLiteral("studentCount"), batch.studentCount},
+                                          {QStringLiteral("selected"), m_choice.isSelected(batch.batchId)}});
         }
         rows.append(QVariantMap{{QStringLiteral("key"), group.key},
-                                {QStringLiteral("allTicked"), m_choice.groupAllTicked(group.key)},
-                                {QStringLiteral("batches"), batches}});
+                                 {QStringLiteral("allTicked"), m_choice.groupAllTicked(group.key)},
+                                  {QStringLiteral("batches"), batches}});
     }
     return rows;
 }

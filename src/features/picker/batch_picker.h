@@ -9,9 +9,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
+#include <QVariant>
 
 // The batch picker's state for its view: the choices over the test's batch list, the auto
 // settings and the start of the run. Lives as long as the view; after the start request it

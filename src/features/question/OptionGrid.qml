@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QuillBay.Teacher
 
@@ -55,11 +56,12 @@ Flickable {
     Repeater {
         model: grid.options
         OptionTile {
+            required index
+            required property var modelData
             x: (index % grid.columns) * (grid.cellWidth + grid.gap)
             y: Math.floor(index / grid.columns) * (grid.rowHeight + grid.gap)
             width: grid.cellWidth
             height: grid.rowHeight
-            index: model.index
             option: modelData
             revealed: grid.revealed
             reveal: grid.reveal

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QuillBay.Teacher
@@ -61,6 +62,7 @@ Rectangle {
     Repeater {
         model: 3
         Rectangle {
+            required property int index
             z: -1
             anchors.fill: parent
             anchors.margins: -6 * (index + 1)

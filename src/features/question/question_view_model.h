@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // What the question view shows in each of its phases (open, locked, revealed) and whether
 // its buttons act now. Its presses go through the run screen's rules.
 class QB_APP_EXPORT QuestionViewModel : public QObject

@@ -80,6 +80,6 @@ QVariant WhoAnsweredRows::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WhoAnsweredRows::roleNames() const
 {
-    return {{RowKindRole, "rowKind"}, {GroupKeyRole, "groupKey"}, {GroupKindRole, "groupKind"},
+    return {{RowKindRole, "rowKind"}, {GroupKeyRole, "groupKey"},       {GroupKindRole, "groupKind"},
             {TitleRole, "title"},     {MemberCountRole, "memberCount"}, {ChipsRole, "chips"}};
 }

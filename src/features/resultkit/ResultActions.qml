@@ -26,7 +26,7 @@ QtObject {
     // lasting notice with "Open", or a toast with the failure.
     function downloadReport(context, sessionId, title) {
         const component = Qt.createComponent("ReportDownload.qml")
-        const download = component.createObject(context)
+        const download = component.createObject(context) as ReportDownload
         download.start(context, sessionId, title)
     }
 }

@@ -31,26 +31,46 @@ QVariant LeaderboardModel::data(const QModelIndex &index, int role) const
     const QVariant badgeField = field("badge");
     const int badge = badgeField.isValid() ? badgeField.toInt() : noBadge;
     switch (role) {
-    case KeyRole: return QStringLiteral("leaderboard.") + field("studentId").toString();
-    case RankRole: return field("rank").toInt();
-    case NameRole: return field("name").toString();
-    case BadgeRole: return badge;
-    case HasMedalRole: return badge != noBadge;
-    case BadgeLabelRole: return Format::badgeLabel(badge);
-    case BadgeColorRole: return Format::badgeTextColor(badge);
-    case PointsRole: return field("points").toInt();
-    case CorrectRole: return QStringLiteral("%1 / %2").arg(field("correct").toInt()).arg(field("answered").toInt());
-    case TimeRole: return Formatters::seconds(field("totalMs").toLongLong()) + QStringLiteral(" s");
-    case TintedRole: return index.row() % 2 == 1;
-    default: return {};
+    case KeyRole:
+        return QStringLiteral("leaderboard.") + field("studentId").toString();
+    case RankRole:
+        return field("rank").toInt();
+    case NameRole:
+        return field("name").toString();
+    case BadgeRole:
+        return badge;
+    case HasMedalRole:
+        return badge != noBadge;
+    case BadgeLabelRole:
+        return Format::badgeLabel(badge);
+    case BadgeColorRole:
+        return Format::badgeTextColor(badge);
+    case PointsRole:
+        return field("points").toInt();
+    case CorrectRole:
+        return QStringLiteral("%1 / %2").arg(field("correct").toInt()).arg(field("answered").toInt());
+    case TimeRole:
+        return Formatters::seconds(field("totalMs").toLongLong()) + QStringLiteral(" s");
+    case TintedRole:
+        return index.row() % 2 == 1;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> LeaderboardModel::roleNames() const
 {
     return {
-        {KeyRole, "key"}, {RankRole, "rank"}, {NameRole, "name"}, {BadgeRole, "badge"},
-        {HasMedalRole, "hasMedal"}, {BadgeLabelRole, "badgeLabel"}, {BadgeColorRole, "badgeColor"},
-        {PointsRole, "points"}, {CorrectRole, "correct"}, {TimeRole, "time"}, {TintedRole, "tinted"},
+        {KeyRole, "key"},
+        {RankRole, "rank"},
+        {NameRole, "name"},
+        {BadgeRole, "badge"},
+        {HasMedalRole, "hasMedal"},
+        {BadgeLabelRole, "badgeLabel"},
+        {BadgeColorRole, "badgeColor"},
+        {PointsRole, "points"},
+        {CorrectRole, "correct"},
+        {TimeRole, "time"},
+        {TintedRole, "tinted"},
     };
 }

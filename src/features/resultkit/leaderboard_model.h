@@ -3,8 +3,8 @@
 #include "app_export.h"
 
 #include <QAbstractListModel>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 // The rows of a leaderboard table, in the order given, with what each cell shows. Entries
 // are `LeaderboardEntry` records (or objects with the same fields).
@@ -20,13 +20,13 @@ public:
         RankRole,
         NameRole,
         BadgeRole,
-        HasMedalRole,   // the rank cell shows the medal instead of the number
+        HasMedalRole, // the rank cell shows the medal instead of the number
         BadgeLabelRole,
         BadgeColorRole,
         PointsRole,
-        CorrectRole,    // "7 / 9"
-        TimeRole,       // "12.5 s"
-        TintedRole,     // rows at odd positions
+        CorrectRole, // "7 / 9"
+        TimeRole, // "12.5 s"
+        TintedRole, // rows at odd positions
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -40,8 +40,8 @@ QString timeStamp(const QDateTime &localNow)
 
 QString path(const QString &folder, const QString &title, const QString &runId, const QDateTime &localNow)
 {
-    const QString file = QStringLiteral("live-test-") + namePart(title, runId) + u'-' + timeStamp(localNow)
-        + QStringLiteral(".csv");
+    const QString file
+        = QStringLiteral("live-test-") + namePart(title, runId) + u'-' + timeStamp(localNow) + QStringLiteral(".csv");
     return QDir(folder).filePath(file);
 }
 

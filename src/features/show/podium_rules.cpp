@@ -10,8 +10,8 @@ namespace {
 
 QVariantMap column(int place, qreal share, QRgb tone)
 {
-    return {{QStringLiteral("place"), place}, {QStringLiteral("share"), share},
-            {QStringLiteral("tone"), QVariant::fromValue(QColor::fromRgba(tone))}};
+    return {{QStringLiteral("place"), place},
+             {QStringLiteral("share"), share}, {QStringLiteral("tone"), QVariant::fromValue(QColor::fromRgba(tone))}};
 }
 
 } // namespace

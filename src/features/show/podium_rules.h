@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 // How the podium and the rest column of the results show stand for a board.
 class QB_APP_EXPORT PodiumRules : public QObject

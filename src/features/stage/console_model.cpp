@@ -1,8 +1,8 @@
 #include "console_model.h"
 
 #include "core/number_text.h"
-#include "l10n/l10n.h"
 #include "features/question/question_rules.h"
+#include "l10n/l10n.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app_export.h"
-#include "live/run_controller.h"
-#include "lobby_model.h"
-#include "presenter_remote.h"
 #include "features/question/question_actions.h"
 #include "features/question/question_view_model.h"
 #include "features/show/results_show_model.h"
+#include "live/run_controller.h"
+#include "lobby_model.h"
+#include "presenter_remote.h"
 #include "run_screen_rules.h"
 
 #include <QObject>

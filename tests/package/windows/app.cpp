@@ -1,1 +1,4 @@
-__declspec(dllexport) int quillbayAnswer() { return 42; }
+__declspec(dllexport) int quillbayAnswer()
+{
+    return 42;
+}

@@ -1,3 +1,6 @@
 #include <windows.h>
 __declspec(dllimport) int quillbayAnswer();
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return quillbayAnswer() == 42 ? 0 : 1; }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    return quillbayAnswer() == 42 ? 0 : 1;
+}
