@@ -31,7 +31,7 @@ function(qb_add_layer name)
   target_link_libraries(${target}_private INTERFACE ${target})
   qb_strict_warnings(${target})
   # Batches of a layer's files compiled as one: their headers are read once per batch.
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD ${QB_UNITY_BUILD})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD "${QB_UNITY_BUILD}")
   if(QB_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes a batch's files for headers and warns of a coroutine frame holding a logging
     # category of the file's own (anonymous) namespace.
