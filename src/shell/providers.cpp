@@ -24,6 +24,20 @@ namespace {
 constexpr char engineProperty[] = "qbProviders";
 constexpr int pastSessionsTake = 100;
 
+// A plain function, not a capturing lambda, so that nothing of the caller's lives in the
+// coroutine across its wait.
+QCoro::Task<LiveTestSession> startAndRefresh(QPointer<Providers> app, StartRequest request)
+{
+    LiveTestSession session = co_await app->liveTestApiProvider().start(request.testId, request.autoSettings, request.batchIds,
+                                                                        request.courseIds, request.wholeCourse);
+    if (app) {
+        // Its run count and the past runs changed.
+        app->liveTestsProvider()->invalidate();
+        app->pastSessionsProvider()->invalidate();
+    }
+    co_return session;
+}
+
 // Coroutines are free functions or members, never lambdas with captures: a suspended
 // lambda coroutine would outlive its closure.
 QCoro::Task<std::optional<QString>> tokenOf(QPointer<SessionController> session)
@@ -223,17 +237,7 @@ QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
 RunStarts *Providers::startsProvider()
 {
     if (!m_starts) {
-        auto start = [this](StartRequest request) -> QCoro::Task<LiveTestSession> {
-            const QPointer<Providers> self(this);
-            LiveTestSession session = co_await liveTestApiProvider().start(request.testId, request.autoSettings, request.batchIds,
-                                                                           request.courseIds, request.wholeCourse);
-            if (self) {
-                // Its run count and the past runs changed.
-                liveTestsProvider()->invalidate();
-                pastSessionsProvider()->invalidate();
-            }
-            co_return session;
-        };
+        auto start = [this](StartRequest request) { return startAndRefresh(this, std::move(request)); };
         m_starts = new RunStarts(batchesProvider(), liveTestsProvider(), routerProvider(), std::move(start), this);
     }
     return m_starts;
