@@ -160,13 +160,14 @@ export class LongPollingTransport {
       return this.close();
     }
     this.poll = res;
-    res.on('close', () => {
-      if (this.poll === res) this.poll = null;
-    });
     const timer = setTimeout(() => {
       if (this.poll === res) this.answer(res, 200);
     }, POLL_TIMEOUT_MS);
-    res.once('finish', () => clearTimeout(timer));
+    // A poll the client dropped must not hold its timer (and the process) for the whole wait.
+    res.on('close', () => {
+      clearTimeout(timer);
+      if (this.poll === res) this.poll = null;
+    });
     if (this.queued > 0) this.flushSoon();
   }
 
