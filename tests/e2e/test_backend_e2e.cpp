@@ -6,6 +6,7 @@
 #include "shell/providers.h"
 #include "simulator_process.h"
 #include "store/store_keys.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -13,7 +14,6 @@ using J = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 namespace {
-const QString asha = QStringLiteral("asha.verma@quillbay.test");
 
 QString field(const QVariant &item, const char *property)
 {
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << asha << u"not-it"_qs << u"Wrong email or password."_qs;
+        QTest::newRow("wrong password") << SimulatorProcess::demoTeacher() << u"not-it"_qs << u"Wrong email or password."_qs;
         QTest::newRow("unknown email") << u"nobody@quillbay.test"_qs << SimulatorProcess::demoPassword()
                                        << u"Wrong email or password."_qs;
         QTest::newRow("email not confirmed") << u"meera.pillai@quillbay.test"_qs << SimulatorProcess::demoPassword()
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void signInAndRefreshRotateTheRefreshToken()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(u"  "_qs + asha + u" "_qs, SimulatorProcess::demoPassword()));
+        awaitTask(session->signIn(u"  "_qs + SimulatorProcess::demoTeacher() + u" "_qs, SimulatorProcess::demoPassword()));
         QVERIFY(session->signedIn());
         QCOMPARE(session->displayName(), u"Asha Verma"_qs);
         QCOMPARE(session->companyIdText(), u"co-sunrise"_qs);
@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         m_sim->control(u"token-lifetime"_qs, J{{"seconds", 30}});
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
+        awaitTask(session->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
         const QString expiring = session->value()->accessToken();
         m_sim->control(u"token-lifetime"_qs, J{{"seconds", 3600}});
         const auto tests = awaitTask(m_providers->liveTestApiProvider().liveTests());
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void switchingTheCoachingReloadsTheListsAndARefreshDoesNot()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
+        awaitTask(session->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
         DataEntry *tests = m_providers->liveTestsProvider();
         DataEntry *runs = m_providers->pastSessionsProvider();
         DataEntry *companies = m_providers->companiesProvider();
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void everyLiveTestDocumentIsAccepted()
     {
         SessionController *session = m_providers->sessionProvider();
-        awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
+        awaitTask(session->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
         LiveTestApi &api = m_providers->liveTestApiProvider();
 
         const auto tests = awaitTask(api.liveTests());
@@ -232,7 +232,7 @@ private Q_SLOTS:
     void serverWithoutLiveTestsIsNamed()
     {
         m_sim->control(u"live-tests"_qs, J{{"enabled", false}});
-        awaitTask(m_providers->sessionProvider()->signIn(asha, SimulatorProcess::demoPassword()));
+        awaitTask(m_providers->sessionProvider()->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
         try {
             awaitTask(m_providers->liveTestApiProvider().liveTests());
             QFAIL("no failure");
@@ -243,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackendE2e)
+QB_TEST_GUILESS_MAIN(TestBackendE2e)
 #include "test_backend_e2e.moc"

@@ -9,6 +9,7 @@
 #include "raw_messages.h"
 #include "shell/providers.h"
 #include "simulator_process.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,12 +19,6 @@
 
 using namespace std::chrono_literals;
 using JsonValue = nlohmann::ordered_json;
-
-namespace {
-
-const QString asha = QStringLiteral("asha.verma@quillbay.test");
-
-} // namespace
 
 // A session with the debug log on: refused and good sign-ins, tokens that expire every 30 s
 // (so each request refreshes first), the home lists, a hosted run whose socket drops and comes
@@ -61,15 +56,20 @@ private Q_SLOTS:
                 }
             };
 
-            QVERIFY_THROWS_EXCEPTION(AuthException, awaitTask(session->signIn(asha, QStringLiteral("not-it"))));
-            awaitTask(session->signIn(asha, SimulatorProcess::demoPassword()));
+            QVERIFY_THROWS_EXCEPTION(AuthException,
+                                     awaitTask(session->signIn(SimulatorProcess::demoTeacher(), QStringLiteral("not-it"))));
+            awaitTask(session->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
             remember();
             QVERIFY(!awaitTask(providers.liveTestApiProvider().liveTests()).isEmpty());
             remember();
             awaitTask(providers.liveTestApiProvider().sessions(100));
             remember();
 
-            const JsonValue started = sim.control(QStringLiteral("runs"), JsonValue{{"email", asha.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
+            const JsonValue started
+                = sim.control(QStringLiteral("runs"),
+                                             JsonValue{{"email", SimulatorProcess::demoTeacher().toStdString()},
+                                                       {"testId", "lt-kinematics"},
+                                                       {"wholeCourse", true}});
             const QString runId = QString::fromStdString(started.at("id").get<std::string>());
             {
                 RunHandle handle(*providers.runProvider(),
@@ -108,5 +108,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDebugLogE2e)
+QB_TEST_MAIN(TestDebugLogE2e)
 #include "test_debug_log_e2e.moc"

@@ -6,6 +6,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "view_actions.h"
 
 #include <QQmlComponent>
@@ -112,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eQuestion)
+QB_TEST_MAIN(TestE2eQuestion)
 #include "test_e2e_question.moc"

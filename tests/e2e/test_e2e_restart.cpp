@@ -5,6 +5,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "window_driver.h"
 
 #include <QDir>
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eRestart)
+QB_TEST_MAIN(TestE2eRestart)
 #include "test_e2e_restart.moc"

@@ -5,6 +5,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "view_actions.h"
 
 #include <QDir>
@@ -131,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eResults)
+QB_TEST_MAIN(TestE2eResults)
 #include "test_e2e_results.moc"

@@ -4,6 +4,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "view_actions.h"
 #include "window_driver.h"
 
@@ -136,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eScreens)
+QB_TEST_MAIN(TestE2eScreens)
 #include "test_e2e_screens.moc"

@@ -2,6 +2,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "window_driver.h"
 
 #include <QQuickItem>
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eSharedPanel)
+QB_TEST_MAIN(TestE2eSharedPanel)
 #include "test_e2e_shared_panel.moc"

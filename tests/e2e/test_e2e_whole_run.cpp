@@ -11,6 +11,7 @@
 #include "simulator_process.h"
 #include "store/secure_key_value_store.h"
 #include "store/store_keys.h"
+#include "test_main.h"
 #include "view_actions.h"
 #include "window_driver.h"
 
@@ -321,5 +322,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eWholeRun)
+QB_TEST_MAIN(TestE2eWholeRun)
 #include "test_e2e_whole_run.moc"

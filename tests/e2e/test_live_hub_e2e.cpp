@@ -7,6 +7,7 @@
 #include "shell/providers.h"
 #include "signalr/hub_errors.h"
 #include "simulator_process.h"
+#include "test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -17,9 +18,6 @@ using namespace std::chrono_literals;
 using JsonValue = nlohmann::ordered_json;
 
 namespace {
-
-const QString asha = QStringLiteral("asha.verma@quillbay.test");
-const QString password = QStringLiteral("quillbay-demo");
 
 QString text(const JsonValue &value)
 {
@@ -50,7 +48,7 @@ class TestLiveHubE2e : public QObject
     std::unique_ptr<Providers> providers;
     QNetworkAccessManager network;
 
-    QString startRun(const QString &email = asha)
+    QString startRun(const QString &email = SimulatorProcess::demoTeacher())
     {
         const JsonValue run = sim.control(QStringLiteral("runs"), JsonValue{{"email", email.toStdString()}, {"testId", "lt-kinematics"}, {"wholeCourse", true}});
         return text(run.at("id"));
@@ -87,7 +85,7 @@ private Q_SLOTS:
         providers = std::make_unique<Providers>(
             config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
         try {
-            awaitTask(providers->sessionProvider()->signIn(asha, password));
+            awaitTask(providers->sessionProvider()->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));
         } catch (const std::exception &failure) {
             QFAIL(failure.what());
         }
@@ -365,5 +363,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveHubE2e)
+QB_TEST_GUILESS_MAIN(TestLiveHubE2e)
 #include "test_live_hub_e2e.moc"

@@ -9,6 +9,7 @@
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"
+#include "test_main.h"
 #include "view_actions.h"
 #include "window_driver.h"
 
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRunScreenE2e)
+QB_TEST_MAIN(TestRunScreenE2e)
 #include "test_run_screen_e2e.moc"

@@ -15,6 +15,8 @@ class SimulatorProcess
 public:
     // The key the simulator accepts unless told otherwise.
     static QString defaultAuthKey() { return QStringLiteral("sb_publishable_QuillBaySimulatorDemoKey4780abc"); }
+    // The demo teacher every test signs in as unless it needs another.
+    static QString demoTeacher() { return QStringLiteral("asha.verma@quillbay.test"); }
     // The password of every demo account.
     static QString demoPassword() { return QStringLiteral("quillbay-demo"); }
 

@@ -1,5 +1,6 @@
 #include "core/app_config.h"
 #include "shell/window_options.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppConfig)
+QB_TEST_GUILESS_MAIN(TestAppConfig)
 #include "test_app_config.moc"

@@ -7,6 +7,7 @@
 #include "memory_key_value_store.h"
 #include "store/store_keys.h"
 #include "stub_http_server.h"
+#include "test_main.h"
 #include "test_tokens.h"
 
 #include <QCoroTimer>
@@ -662,5 +663,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthApi)
+QB_TEST_GUILESS_MAIN(TestAuthApi)
 #include "test_auth_api.moc"

@@ -3,6 +3,7 @@
 #include "memory_key_value_store.h"
 #include "shell/startup.h"
 #include "store/store_keys.h"
+#include "test_main.h"
 #include "test_tokens.h"
 
 #include <QTest>
@@ -265,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthSession)
+QB_TEST_GUILESS_MAIN(TestAuthSession)
 #include "test_auth_session.moc"

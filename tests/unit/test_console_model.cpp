@@ -1,6 +1,7 @@
 #include "fake_host_hub.h"
 #include "features/stage/console_model.h"
 #include "features/stage/run_screen_model.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConsoleModel)
+QB_TEST_GUILESS_MAIN(TestConsoleModel)
 #include "test_console_model.moc"

@@ -8,6 +8,7 @@
 #include "features/resultkit/report_downloader.h"
 #include "memory_key_value_store.h"
 #include "stub_http_server.h"
+#include "test_main.h"
 #include "test_tokens.h"
 
 #include <QDir>
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCutAnswers)
+QB_TEST_GUILESS_MAIN(TestCutAnswers)
 #include "test_cut_answers.moc"

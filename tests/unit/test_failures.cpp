@@ -1,4 +1,5 @@
 #include "core/failures.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -112,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFailures)
+QB_TEST_GUILESS_MAIN(TestFailures)
 #include "test_failures.moc"

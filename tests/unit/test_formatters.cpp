@@ -1,4 +1,5 @@
 #include "api/live_test_models.h"
+#include "test_main.h"
 #include "ui/format.h"
 #include "ui/formatters.h"
 
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormatters)
+QB_TEST_GUILESS_MAIN(TestFormatters)
 #include "test_formatters.moc"

@@ -7,6 +7,7 @@
 #include "core/server_clock.h"
 #include "net/http_exchange.h"
 #include "stub_http_server.h"
+#include "test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpServer>
@@ -413,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGraphql)
+QB_TEST_GUILESS_MAIN(TestGraphql)
 #include "test_graphql.moc"

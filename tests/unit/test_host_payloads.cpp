@@ -1,6 +1,7 @@
 #include "live/host_payloads.h"
 #include "live/host_push_reader.h"
 #include "signalr/message_reader.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -267,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHostPayloads)
+QB_TEST_GUILESS_MAIN(TestHostPayloads)
 #include "test_host_payloads.moc"

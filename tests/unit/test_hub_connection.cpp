@@ -3,6 +3,7 @@
 #include "signalr/hub_errors.h"
 #include "signalr_test_server.h"
 #include "task_result.h"
+#include "test_main.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -878,5 +879,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHubConnection)
+QB_TEST_GUILESS_MAIN(TestHubConnection)
 #include "test_hub_connection.moc"

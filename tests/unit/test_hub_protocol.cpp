@@ -2,6 +2,7 @@
 #include "signalr/hub_protocol.h"
 #include "signalr/message_reader.h"
 #include "signalr/negotiation.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -366,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHubProtocol)
+QB_TEST_GUILESS_MAIN(TestHubProtocol)
 #include "test_hub_protocol.moc"

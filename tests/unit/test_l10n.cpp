@@ -1,5 +1,6 @@
 #include "l10n/l10n.h"
 #include "l10n/l10n_delegate.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -74,5 +75,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestL10n)
+QB_TEST_GUILESS_MAIN(TestL10n)
 #include "test_l10n.moc"

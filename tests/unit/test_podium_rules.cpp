@@ -1,6 +1,7 @@
 #include "features/resultkit/result_rules.h"
 #include "features/show/confetti.h"
 #include "features/show/podium_rules.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPodiumRules)
+QB_TEST_GUILESS_MAIN(TestPodiumRules)
 #include "test_podium_rules.moc"

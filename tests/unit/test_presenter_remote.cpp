@@ -1,5 +1,6 @@
 #include "fake_host_hub.h"
 #include "features/stage/presenter_remote.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPresenterRemote)
+QB_TEST_GUILESS_MAIN(TestPresenterRemote)
 #include "test_presenter_remote.moc"

@@ -9,6 +9,7 @@
 #include "store/store_keys.h"
 #include "stub_http_server.h"
 #include "task_result.h"
+#include "test_main.h"
 #include "test_tokens.h"
 
 #include <QCoroTimer>
@@ -340,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProviders)
+QB_TEST_GUILESS_MAIN(TestProviders)
 #include "test_providers.moc"

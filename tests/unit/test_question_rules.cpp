@@ -1,5 +1,6 @@
 #include "features/question/question_rules.h"
 #include "features/question/text_fit.h"
+#include "test_main.h"
 #include "ui/tokens.h"
 #include "ui/typography.h"
 
@@ -230,5 +231,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQuestionRules)
+QB_TEST_MAIN(TestQuestionRules)
 #include "test_question_rules.moc"

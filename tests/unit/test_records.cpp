@@ -2,6 +2,7 @@
 #include "api/live_test_documents.h"
 #include "api/live_test_models.h"
 #include "core/failures.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -491,5 +492,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecords)
+QB_TEST_GUILESS_MAIN(TestRecords)
 #include "test_records.moc"

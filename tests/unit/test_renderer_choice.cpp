@@ -1,5 +1,6 @@
 #include "shell/renderer_choice.h"
 #include "store/app_settings.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRendererChoice)
+QB_TEST_MAIN(TestRendererChoice)
 #include "test_renderer_choice.moc"

@@ -1,6 +1,7 @@
 #include "core/failures.h"
 #include "features/resultkit/report_downloader.h"
 #include "features/resultkit/report_file.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -140,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReport)
+QB_TEST_GUILESS_MAIN(TestReport)
 #include "test_report.moc"

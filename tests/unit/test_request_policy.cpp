@@ -6,6 +6,7 @@
 #include "signalr/hub_errors.h"
 #include "stub_http_server.h"
 #include "task_result.h"
+#include "test_main.h"
 
 #include <nlohmann/json.hpp>
 
@@ -252,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestPolicy)
+QB_TEST_GUILESS_MAIN(TestRequestPolicy)
 #include "test_request_policy.moc"

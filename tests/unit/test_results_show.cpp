@@ -1,6 +1,7 @@
 #include "features/show/results_show_model.h"
 #include "features/show/show_controller.h"
 #include "sound/sound_board.h"
+#include "test_main.h"
 #include "test_show_clock.h"
 
 #include <QMap>
@@ -246,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResultsShow)
+QB_TEST_GUILESS_MAIN(TestResultsShow)
 #include "test_results_show.moc"

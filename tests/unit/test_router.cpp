@@ -3,6 +3,7 @@
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "shell/app_routes.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouter)
+QB_TEST_GUILESS_MAIN(TestRouter)
 #include "test_router.moc"

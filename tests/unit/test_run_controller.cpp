@@ -1,5 +1,6 @@
 #include "fake_host_hub.h"
 #include "live/run_controller.h"
+#include "test_main.h"
 
 #include <QMetaProperty>
 #include <QPointer>
@@ -378,5 +379,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunController)
+QB_TEST_GUILESS_MAIN(TestRunController)
 #include "test_run_controller.moc"

@@ -1,4 +1,5 @@
 #include "live/run_cues.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -81,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunCues)
+QB_TEST_GUILESS_MAIN(TestRunCues)
 #include "test_run_cues.moc"

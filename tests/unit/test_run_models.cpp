@@ -1,5 +1,6 @@
 #include "live/name_list_model.h"
 #include "live/who_answered.h"
+#include "test_main.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -175,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunModels)
+QB_TEST_GUILESS_MAIN(TestRunModels)
 #include "test_run_models.moc"

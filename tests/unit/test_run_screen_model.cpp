@@ -1,5 +1,6 @@
 #include "fake_host_hub.h"
 #include "features/stage/run_screen_model.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -275,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunScreenModel)
+QB_TEST_GUILESS_MAIN(TestRunScreenModel)
 #include "test_run_screen_model.moc"

@@ -1,4 +1,5 @@
 #include "features/stage/run_screen_rules.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunScreenRules)
+QB_TEST_GUILESS_MAIN(TestRunScreenRules)
 #include "test_run_screen_rules.moc"

@@ -1,4 +1,5 @@
 #include "live/run_state.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -254,5 +255,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunState)
+QB_TEST_GUILESS_MAIN(TestRunState)
 #include "test_run_state.moc"

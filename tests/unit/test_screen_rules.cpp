@@ -6,6 +6,7 @@
 #include "features/picker/auto_choices.h"
 #include "features/picker/batch_choice.h"
 #include "live/run_args.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -518,5 +519,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScreenRules)
+QB_TEST_GUILESS_MAIN(TestScreenRules)
 #include "test_screen_rules.moc"

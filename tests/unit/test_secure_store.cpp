@@ -1,5 +1,6 @@
 #include "store/keychain_thread.h"
 #include "store/secure_key_value_store.h"
+#include "test_main.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -83,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecureStore)
+QB_TEST_GUILESS_MAIN(TestSecureStore)
 #include "test_secure_store.moc"

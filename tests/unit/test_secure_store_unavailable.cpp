@@ -1,4 +1,5 @@
 #include "store/secure_key_value_store.h"
+#include "test_main.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -30,5 +31,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecureStoreUnavailable)
+QB_TEST_GUILESS_MAIN(TestSecureStoreUnavailable)
 #include "test_secure_store_unavailable.moc"

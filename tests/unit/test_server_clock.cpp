@@ -1,4 +1,5 @@
 #include "core/server_clock.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerClock)
+QB_TEST_GUILESS_MAIN(TestServerClock)
 #include "test_server_clock.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "ui/server_countdown.h"
 
 #include <QSignalSpy>
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerCountdown)
+QB_TEST_GUILESS_MAIN(TestServerCountdown)
 #include "test_server_countdown.moc"

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 #include "store/settings_controller.h"
 #include "store/store_keys.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+QB_TEST_GUILESS_MAIN(TestSettings)
 #include "test_settings.moc"

@@ -2,6 +2,7 @@
 #include "live/signalr_host_hub.h"
 #include "signalr_test_server.h"
 #include "task_result.h"
+#include "test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -200,5 +201,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignalrHostHub)
+QB_TEST_GUILESS_MAIN(TestSignalrHostHub)
 #include "test_signalr_host_hub.moc"

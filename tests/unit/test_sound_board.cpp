@@ -1,5 +1,6 @@
 #include "sound/audio_sound_board.h"
 #include "sound/effect_player.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -149,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSoundBoard)
+QB_TEST_GUILESS_MAIN(TestSoundBoard)
 #include "test_sound_board.moc"

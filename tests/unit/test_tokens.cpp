@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "ui/fonts.h"
 #include "ui/qb.h"
 
@@ -104,5 +105,5 @@ private Q_SLOTS:
     void iconFontLoads() { QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round")); }
 };
 
-QTEST_MAIN(TestTokens)
+QB_TEST_MAIN(TestTokens)
 #include "test_tokens.moc"

@@ -1,4 +1,5 @@
 #include "shell/window_options.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -40,5 +41,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowOptions)
+QB_TEST_GUILESS_MAIN(TestWindowOptions)
 #include "test_window_options.moc"

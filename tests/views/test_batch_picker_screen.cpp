@@ -2,6 +2,7 @@
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "screen_harness.h"
+#include "test_main.h"
 
 #include <QQuickItem>
 
@@ -327,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBatchPickerScreen)
+QB_TEST_MAIN(TestBatchPickerScreen)
 #include "test_batch_picker_screen.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "view_harness.h"
 
 #include "ui/full_screen.h"
@@ -265,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestComponents)
+QB_TEST_MAIN(TestComponents)
 #include "test_components.moc"

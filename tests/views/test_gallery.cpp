@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "view_harness.h"
 
 #include <QDir>
@@ -66,5 +67,5 @@ private:
     std::unique_ptr<ViewHarness> m_view;
 };
 
-QTEST_MAIN(TestGallery)
+QB_TEST_MAIN(TestGallery)
 #include "test_gallery.moc"

@@ -2,6 +2,7 @@
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "screen_harness.h"
+#include "test_main.h"
 
 #include <QQuickItem>
 
@@ -377,5 +378,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeScreen)
+QB_TEST_MAIN(TestHomeScreen)
 #include "test_home_screen.moc"

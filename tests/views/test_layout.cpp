@@ -1,4 +1,5 @@
 #include "layout_scenes.h"
+#include "test_main.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -221,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayout)
+QB_TEST_MAIN(TestLayout)
 #include "test_layout.moc"

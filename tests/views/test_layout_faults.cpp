@@ -1,4 +1,5 @@
 #include "layout_scenes.h"
+#include "test_main.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayoutFaults)
+QB_TEST_MAIN(TestLayoutFaults)
 #include "test_layout_faults.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "view_harness.h"
 
 #include <QDir>
@@ -82,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLeaderboard)
+QB_TEST_MAIN(TestLeaderboard)
 #include "test_leaderboard.moc"

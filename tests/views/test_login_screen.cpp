@@ -1,5 +1,6 @@
 #include "screen_harness.h"
 #include "store/store_keys.h"
+#include "test_main.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginScreen)
+QB_TEST_MAIN(TestLoginScreen)
 #include "test_login_screen.moc"

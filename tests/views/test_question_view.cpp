@@ -4,6 +4,7 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
+#include "test_main.h"
 #include "ui/server_countdown.h"
 
 #include <QBuffer>
@@ -73,8 +74,8 @@ QByteArray pngOf(QSize size)
 }
 
 // The run screen of one run over a fake hub, opened straight into a question.
-struct Run {
-    explicit Run(QSize size = {1440, 900}, double textScale = 1.0)
+struct QuestionRun {
+    explicit QuestionRun(QSize size = {1440, 900}, double textScale = 1.0)
         : harness((setUp(), backend), teacherSession(), size,
                   AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false})
     {
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QFETCH(int, options);
         QFETCH(int, lastRow);
         QFETCH(int, lastColumn);
-        Run run;
+        QuestionRun run;
         QVERIFY(run.open(questionOf(options)));
         const QRectF grid = run.rectOf(QStringLiteral("question.options"));
         QTRY_VERIFY(run.find(QStringLiteral("option.%1").arg(options - 1)));
@@ -156,7 +157,7 @@ private Q_SLOTS:
     // on the stage whole, its row no lower than 56.
     void everyOptionOnTheStageInALowWindow()
     {
-        Run run({1024, 640});
+        QuestionRun run({1024, 640});
         LiveQuestion question = questionOf(6);
         question.passage = QStringLiteral("A satellite stays in orbit because it keeps falling towards the planet while moving "
                                           "sideways fast enough to keep missing it. The Moon does the same around the Earth.");
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QList<int>, ticks);
         qint64 now = clockStart; // outlives the view, which reads it until it goes
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.timeLimitMs = limit;
         question.deadlineTs = deadlineIn < 0 ? 0 : clockStart + deadlineIn;
@@ -225,7 +226,7 @@ private Q_SLOTS:
     void lockAndRevealStopTheRingAtOnce()
     {
         qint64 now = clockStart;
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.deadlineTs = clockStart + 15'000;
         QVERIFY(run.open(question));
@@ -258,7 +259,7 @@ private Q_SLOTS:
     {
         QFETCH(int, length);
         QFETCH(int, size);
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.text = QString(length, u'm');
         QVERIFY(run.open(question));
@@ -269,7 +270,7 @@ private Q_SLOTS:
     // "Reveal results"; the question's own total is what the header shows.
     void unknownTotalFallsBackToTheQuestions()
     {
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.index = 4;
         question.total = 0;
@@ -284,7 +285,7 @@ private Q_SLOTS:
 
     void lastQuestionRevealsResults()
     {
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.index = 4;
         QVERIFY(run.open(question, 5));
@@ -300,7 +301,7 @@ private Q_SLOTS:
     // Counts appear only with the reveal, 0 included; an option nobody picked still has its group.
     void countsAndGroupsAfterTheReveal()
     {
-        Run run;
+        QuestionRun run;
         const LiveQuestion question = questionOf(4);
         QVERIFY(run.open(question));
         run.push(AnsweredEvent{AnsweredCount{.count = 3, .of = 30, .questionId = {}}});
@@ -339,7 +340,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, shows);
-        Run run({width, 800});
+        QuestionRun run({width, 800});
         const LiveQuestion question = questionOf(4);
         QVERIFY(run.open(question));
         QCOMPARE(run.find("question.view")->width(), double(width));
@@ -361,7 +362,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(QString, key);
-        Run run;
+        QuestionRun run;
         LiveQuestion question = questionOf(4);
         question.mediaUrl = address;
         QVERIFY(run.open(question));
@@ -401,7 +402,7 @@ private Q_SLOTS:
                                   {QStringLiteral("truefalse"), QuestionType::TrueFalse, 2},
                                    {QStringLiteral("numeric"), QuestionType::Numeric, 0}};
         for (const Kind &kind : kinds) {
-            Run run(size, scale);
+            QuestionRun run(size, scale);
             LiveQuestion question = questionOf(kind.options, kind.type);
             question.deadlineTs = QDateTime::currentMSecsSinceEpoch() + 60'000;
             if (kind.type == QuestionType::TrueFalse)
@@ -432,5 +433,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQuestionView)
+QB_TEST_MAIN(TestQuestionView)
 #include "test_question_view.moc"

@@ -1,5 +1,6 @@
 #include "app/routes.h"
 #include "screen_harness.h"
+#include "test_main.h"
 
 #include <QQuickItem>
 
@@ -214,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResultScreen)
+QB_TEST_MAIN(TestResultScreen)
 #include "test_result_screen.moc"

@@ -5,6 +5,7 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
+#include "test_main.h"
 #include "test_show_clock.h"
 
 #include <QQuickItem>
@@ -52,8 +53,8 @@ FinishedInfo finishedWith(int count, QList<int> ranks = {})
 
 // The run screen of one run over a fake hub that ends with `finished`; the show then runs
 // on the test's clock.
-struct Run {
-    explicit Run(QSize size = {1440, 900}, double textScale = 1.0)
+struct ShowRun {
+    explicit ShowRun(QSize size = {1440, 900}, double textScale = 1.0)
         : harness((setUp(), backend), teacherSession(), size,
                   AppSettings{.muted = true, .textScale = textScale, .signOutAfterTest = false})
     {
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(double, textScale);
         QFETCH(bool, rest);
-        Run run(size, textScale);
+        ShowRun run(size, textScale);
         QVERIFY(run.finish(finishedWith(11)));
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         QFETCH(int, entries);
         QFETCH(QList<int>, ranks);
         QFETCH(QStringList, places);
-        Run run;
+        ShowRun run;
         QVERIFY(run.finish(finishedWith(entries, ranks)));
         run.at(10'000);
         for (int place = 1; place <= 3; ++place)
@@ -196,7 +197,7 @@ private Q_SLOTS:
 
     void emptyBoard()
     {
-        Run run;
+        ShowRun run;
         QVERIFY(run.finish(finishedWith(0)));
         run.at(1'000);
         QVERIFY(run.find("show.nobody"));
@@ -210,7 +211,7 @@ private Q_SLOTS:
     // The confetti lets clicks through to the show; Play again removes it until the winner.
     void confettiLetsClicksThrough()
     {
-        Run run;
+        ShowRun run;
         QVERIFY(run.finish(finishedWith(3)));
         run.at(6'000);
         QQuickItem *confetti = run.find("show.confetti");
@@ -235,7 +236,7 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("QB_SHOW_STRIP"))
             QSKIP("a strip for review; set QB_SHOW_STRIP=1 to take it");
-        Run run;
+        ShowRun run;
         QVERIFY(run.finish(finishedWith(12)));
         for (int ms = 0; ms <= 14'000; ms += 500) {
             run.clock.advanceTo(ms);
@@ -245,5 +246,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResultsShowScreen)
+QB_TEST_MAIN(TestResultsShowScreen)
 #include "test_results_show_screen.moc"

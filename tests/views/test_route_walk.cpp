@@ -1,5 +1,6 @@
 #include "layout_scenes.h"
 #include "shell/app_routes.h"
+#include "test_main.h"
 
 #include <QSet>
 
@@ -79,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRouteWalk)
+QB_TEST_MAIN(TestRouteWalk)
 #include "test_route_walk.moc"

@@ -5,6 +5,7 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
+#include "test_main.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -42,8 +43,8 @@ LiveQuestion questionNumbered(int index)
 }
 
 // The run screen of one run over a fake hub; the test plays the hub's part.
-struct Run {
-    explicit Run(QSize size = {1440, 900}, AppSettings settings = {})
+struct StageRun {
+    explicit StageRun(QSize size = {1440, 900}, AppSettings settings = {})
         : harness((setUp(), backend), teacherSession(), size, settings)
     {
         harness.providers.overrideHostHubFactory([this] { return std::static_pointer_cast<LiveTestHostHub>(hub); });
@@ -95,7 +96,7 @@ class TestRunScreen : public QObject
 private Q_SLOTS:
     void joiningShowsConnectingThenTheLobby()
     {
-        Run run;
+        StageRun run;
         run.hub->holdCommands = true;
         QVERIFY(run.harness.show());
         run.harness.providers.routerProvider()->push(Routes::run(QStringLiteral("run-1")));
@@ -108,7 +109,7 @@ private Q_SLOTS:
 
     void failedJoinShowsTheErrorWithRetry()
     {
-        Run run;
+        StageRun run;
         run.hub->failNextWith = QStringLiteral("Failed to connect to the hub");
         QVERIFY(run.harness.show());
         run.harness.providers.routerProvider()->push(Routes::run(QStringLiteral("run-1")));
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, joined);
         QFETCH(QString, message);
         QFETCH(double, filled);
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(invited, namesFrom(0, joined), namesFrom(joined, std::max(0, invited - joined)));
         QVERIFY(run.open(0));
         QTRY_COMPARE(run.text("lobby.joinedOf"), message);
@@ -148,7 +149,7 @@ private Q_SLOTS:
     // Only the student who just joined animates in; the chips already there stay still.
     void onlyTheNewChipGrowsIn()
     {
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 3));
         QVERIFY(run.open());
         QTRY_VERIFY(run.find("j-Chitra"));
@@ -166,7 +167,7 @@ private Q_SLOTS:
 
     void startAsksWhenNobodyJoined()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         QTRY_VERIFY(run.find("lobby.start"));
         run.hub->calls.clear();
@@ -188,7 +189,7 @@ private Q_SLOTS:
     // phase, and a yes pressed on its way out starts nothing (question 1 is not skipped).
     void startAnywayClosesWhenAutoModeStarts()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.hub->calls.clear();
         run.click("lobby.start");
@@ -205,7 +206,7 @@ private Q_SLOTS:
     // The question view fading out after the run ended takes no press.
     void theFadingQuestionViewTakesNoPress()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.push(QuestionEvent{questionNumbered(0)});
         QTRY_VERIFY(run.find("question.reveal"));
@@ -223,7 +224,7 @@ private Q_SLOTS:
 
     void busyDisablesAndSpins()
     {
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 2));
         QVERIFY(run.open());
         run.hub->holdCommands = true;
@@ -238,7 +239,7 @@ private Q_SLOTS:
 
     void menuByPhase()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.click("stage.menu");
         QTRY_VERIFY(run.find("stage.cancel"));
@@ -265,7 +266,7 @@ private Q_SLOTS:
     // Cancelling asks; the run ends on the panel only when the hub says so.
     void cancelWaitsForTheHubThenEnterLeaves()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.click("stage.close");
         QTRY_VERIFY(run.find("confirm.yes"));
@@ -285,7 +286,7 @@ private Q_SLOTS:
 
     void backIsRefusedWhileLive()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.harness.providers.routerProvider()->back();
         QTRY_VERIFY(run.find("confirm.no"));
@@ -297,7 +298,7 @@ private Q_SLOTS:
 
     void signOutAfterTheTestEndsOnLogin()
     {
-        Run run({1440, 900}, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = true});
+        StageRun run({1440, 900}, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = true});
         QVERIFY(run.open());
         run.push(FinishedEvent{});
         QTRY_VERIFY(run.find("show.close"));
@@ -308,7 +309,7 @@ private Q_SLOTS:
 
     void errorsAreToastedOnceOutsideConnecting()
     {
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 2));
         QVERIFY(run.open());
         run.listenToToasts();
@@ -322,7 +323,7 @@ private Q_SLOTS:
     // Under the pill the main actions wait, visibly; joined again, they come back.
     void reconnectingPillAndWaitingButtons()
     {
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 2));
         QVERIFY(run.open());
         QVERIFY(!run.find("stage.reconnecting"));
@@ -346,7 +347,7 @@ private Q_SLOTS:
     // Closing while the hub cannot be reached asks to leave the run as it is, and leaves.
     void closingWhileOfflineLeavesTheRunAsItIs()
     {
-        Run run;
+        StageRun run;
         QVERIFY(run.open());
         run.hub->loseConnection(/*closed=*/true);
         QTRY_VERIFY(run.find("stage.reconnecting"));
@@ -369,7 +370,7 @@ private Q_SLOTS:
     void aHeldKeyOrADoublePressMovesOneStep()
     {
         QFETCH(bool, held);
-        Run run;
+        StageRun run;
         run.hub->snapshot.status = SessionStatus::Running;
         run.hub->snapshot.question = questionNumbered(0);
         run.hub->snapshot.locked = true;
@@ -410,7 +411,7 @@ private Q_SLOTS:
 
     void presenterKeysPressTheMainButton()
     {
-        Run run;
+        StageRun run;
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 2));
         QVERIFY(run.open());
         run.hub->calls.clear();
@@ -432,7 +433,7 @@ private Q_SLOTS:
 
     void autoStatusCountsAndPauses()
     {
-        Run run;
+        StageRun run;
         AutoInfo info;
         info.next = AutoStep::Start;
         info.nextAt = ServerClock::nowMs() + 50'000;
@@ -456,7 +457,7 @@ private Q_SLOTS:
     void readableAndNamedFromTheBackRow()
     {
         QAccessible::setActive(true);
-        Run run({1024, 640});
+        StageRun run({1024, 640});
         run.hub->snapshot.lobby = lobbyOf(30, namesFrom(0, 12), namesFrom(12, 3));
         AutoInfo info;
         info.next = AutoStep::Start;
@@ -520,9 +521,9 @@ private Q_SLOTS:
         QFETCH(double, textScale);
         const AppSettings settings{.muted = true, .textScale = textScale, .signOutAfterTest = false};
         const QString suffix = textScale > 1 ? QStringLiteral("-x1.75") : QString();
-        const auto shoot = [&](Run &screen, const char *name) { screen.harness.shoot(QLatin1String(name) + suffix); };
+        const auto shoot = [&](StageRun &screen, const char *name) { screen.harness.shoot(QLatin1String(name) + suffix); };
         // Opens a confirm dialog with `key`, takes its picture, and keeps going.
-        const auto shootConfirm = [&](Run &screen, const char *key, const char *name) {
+        const auto shootConfirm = [&](StageRun &screen, const char *key, const char *name) {
             screen.click(QLatin1String(key));
             QTRY_VERIFY(screen.find(QStringLiteral("confirm.no")));
             shoot(screen, name);
@@ -530,14 +531,14 @@ private Q_SLOTS:
             QTRY_VERIFY(!screen.find(QStringLiteral("confirm.no")));
         };
         {
-            Run failing(size, settings);
+            StageRun failing(size, settings);
             failing.hub->failNextWith = QStringLiteral("Failed to connect to the hub");
             QVERIFY(failing.harness.show());
             failing.harness.providers.routerProvider()->push(Routes::run(QStringLiteral("run-1")));
             QTRY_VERIFY(failing.find("run.error"));
             shoot(failing, "run-error");
         }
-        Run run(size, settings);
+        StageRun run(size, settings);
         run.hub->holdCommands = true;
         run.hub->snapshot.lobby = lobbyOf(40, {}, namesFrom(0, 40));
         QVERIFY(run.harness.show());
@@ -580,5 +581,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRunScreen)
+QB_TEST_MAIN(TestRunScreen)
 #include "test_run_screen.moc"

@@ -3,6 +3,7 @@
 #include "memory_key_value_store.h"
 #include "shell/app_routes.h"
 #include "shell/providers.h"
+#include "test_main.h"
 #include "ui/full_screen.h"
 #include "view_actions.h"
 
@@ -165,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShell)
+QB_TEST_MAIN(TestShell)
 #include "test_shell.moc"

@@ -1,3 +1,4 @@
+#include "test_main.h"
 #include "view_harness.h"
 
 #include "ui/fonts.h"
@@ -221,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTypography)
+QB_TEST_MAIN(TestTypography)
 #include "test_typography.moc"
