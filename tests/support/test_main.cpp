@@ -29,19 +29,24 @@ std::string nameOf(const char *sourceFile)
 
 bool addTest(const char *sourceFile, TestRun run)
 {
-    if (!tests().emplace(nameOf(sourceFile), run).second) {
-        std::fprintf(stderr, "two tests are named %s\n", nameOf(sourceFile).c_str());
+    const std::string name = nameOf(sourceFile);
+    if (!tests().emplace(name, run).second) {
+        std::fprintf(stderr, "two tests are named %s\n", name.c_str());
         std::abort();
     }
     return true;
 }
 
-int runNamedTest(int argc, char *argv[])
+} // namespace qb::test
+
+// Runs the test argv[1] names, as if it were the program; lists the tests without one.
+int main(int argc, char *argv[])
 {
-    const auto test = argc > 1 ? tests().find(argv[1]) : tests().end();
-    if (test == tests().end()) {
+    const auto &tests = qb::test::tests();
+    const auto test = argc > 1 ? tests.find(argv[1]) : tests.end();
+    if (test == tests.end()) {
         std::fprintf(stderr, "usage: %s <test> [QtTest options]\ntests:\n", argv[0]);
-        for (const auto &entry : tests())
+        for (const auto &entry : tests)
             std::fprintf(stderr, "  %s\n", entry.first.c_str());
         return 2;
     }
@@ -50,11 +55,4 @@ int runNamedTest(int argc, char *argv[])
     std::vector<char *> args(argv + 1, argv + argc);
     args.push_back(nullptr);
     return test->second(argc - 1, args.data());
-}
-
-} // namespace qb::test
-
-int main(int argc, char *argv[])
-{
-    return qb::test::runNamedTest(argc, argv);
 }

@@ -16,9 +16,6 @@ using TestRun = int (*)(int argc, char *argv[]);
 // Files the test under its file's name; a second file of the same name is refused at start.
 bool addTest(const char *sourceFile, TestRun run);
 
-// Runs the test argv[1] names, as if it were the program (argv[0]); lists the tests without one.
-int runNamedTest(int argc, char *argv[]);
-
 template<typename App, typename TestObject>
 int runTest(int argc, char *argv[])
 {
@@ -31,16 +28,10 @@ int runTest(int argc, char *argv[])
 
 } // namespace qb::test
 
-#ifdef QT_TESTCASE_BUILDDIR
-#define QB_TEST_SOURCE_PATH QTest::setMainSourcePath(__FILE__, QT_TESTCASE_BUILDDIR);
-#else
-#define QB_TEST_SOURCE_PATH
-#endif
-
 #define QB_TEST_WITH_APP(App, TestObject)                                                                                        \
     namespace {                                                                                                                  \
     [[maybe_unused]] const bool qbTestAdded##TestObject = qb::test::addTest(__FILE__, [](int argc, char *argv[]) {               \
-        QB_TEST_SOURCE_PATH                                                                                                      \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                               \
         return qb::test::runTest<App, TestObject>(argc, argv);                                                                   \
     });                                                                                                                          \
     }
