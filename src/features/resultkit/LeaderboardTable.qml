@@ -10,6 +10,8 @@ Item {
     id: table
 
     property var entries: []
+    // The column captions; larger where the class reads them from across the room.
+    property textStyle captionRole: Qb.text.labelSmall
     // Fixed columns grow with the text so that large text still fits them.
     readonly property real k: Math.max(1, Qb.text.scale)
     readonly property int extras: ResultRules.leaderboardExtras(width, k)
@@ -28,7 +30,7 @@ Item {
     }
 
     component HeaderCell: Cell {
-        role: Qb.text.labelSmall
+        role: table.captionRole
         color: Qb.inkMuted
     }
 

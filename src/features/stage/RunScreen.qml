@@ -158,7 +158,7 @@ Stage {
             Layout.fillWidth: true
             visible: screen.view !== RunScreenRules.ShowsResults
             screen: screen
-            teacherControls: !placement.split
+            teacherControls: !page.stagePlacement.split
             offersStageBack: placement.offersReturn
             onStageBackRequested: placement.takeBack()
         }
@@ -173,7 +173,7 @@ Stage {
                     objectName: "run.error"
                     onStage: true
                     message: screen.error
-                    retry: placement.split ? null : function () { screen.retry() }
+                    retry: page.stagePlacement.split ? null : function () { screen.retry() }
                 }
             }
             CrossFade {
@@ -188,14 +188,14 @@ Stage {
                 shown: screen.view === RunScreenRules.ShowsLobby
                 sourceComponent: LobbyView {
                     model: screen.lobby
-                    teacherControls: !placement.split
+                    teacherControls: !page.stagePlacement.split
                 }
             }
             CrossFade {
                 shown: screen.view === RunScreenRules.ShowsQuestion
                 sourceComponent: QuestionView {
                     model: screen.question
-                    teacherControls: !placement.split
+                    teacherControls: !page.stagePlacement.split
                 }
             }
             CrossFade {
@@ -203,14 +203,14 @@ Stage {
                 sourceComponent: ResultsShow {
                     model: screen.show
                     actionsContext: page
-                    teacherControls: !placement.split
+                    teacherControls: !page.stagePlacement.split
                     onCloseRequested: screen.close()
                 }
             }
             CrossFade {
                 shown: screen.view === RunScreenRules.ShowsCancelled
                 sourceComponent: CancelledView {
-                    teacherControls: !placement.split
+                    teacherControls: !page.stagePlacement.split
                     onCloseRequested: screen.close()
                 }
             }
