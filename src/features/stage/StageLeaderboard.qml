@@ -36,7 +36,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 entries: board.entries
-                captionRole: Qb.text.titleSmall
+                onStage: true
             }
         }
     }
