@@ -1,5 +1,5 @@
-#include "fake_host_hub.h"
 #include "core/failures.h"
+#include "fake_host_hub.h"
 #include "features/stage/console_model.h"
 #include "features/stage/run_screen_model.h"
 #include "l10n/l10n.h"
