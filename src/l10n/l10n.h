@@ -182,6 +182,7 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString presenterViewHint READ presenterViewHint CONSTANT)
     Q_PROPERTY(QString consoleOnlyYou READ consoleOnlyYou CONSTANT)
     Q_PROPERTY(QString swapScreens READ swapScreens CONSTANT)
+    Q_PROPERTY(QString closeLeaderboard READ closeLeaderboard CONSTANT)
     Q_PROPERTY(QString stageHere READ stageHere CONSTANT)
     Q_PROPERTY(QString consoleAnswer READ consoleAnswer CONSTANT)
     Q_PROPERTY(QString consoleNext READ consoleNext CONSTANT)
@@ -456,6 +457,10 @@ public:
     static QString cancelTestShort() { return QStringLiteral("Cancel test"); }
     static QString consoleLobbyHint() { return QStringLiteral("Students join from the QuillBay app"); }
     static QString notConnected() { return QStringLiteral("Not connected"); }
+    static QString transportWebSockets() { return QStringLiteral("WebSockets"); }
+    static QString transportServerSentEvents() { return QStringLiteral("Server-Sent Events"); }
+    static QString transportLongPolling() { return QStringLiteral("Long polling"); }
+    static QString closeLeaderboard() { return QStringLiteral("Close leaderboard"); }
     static QString answerComesWithReveal() { return QStringLiteral("The hub tells the right answer only at the reveal"); }
     static QString answerNotGiven() { return QStringLiteral("The hub named no right answer"); }
     static QString nextFirstQuestion() { return QStringLiteral("Next: question 1"); }

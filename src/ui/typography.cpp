@@ -93,6 +93,14 @@ double Typography::pageScale(double userScale, bool onStage, double width, doubl
     return std::min(userScale, room);
 }
 
+double Typography::stageGrowth(double width, double height)
+{
+    // A wide projector's height at that width: the stage is never laid out lower than this.
+    constexpr double slideWidth = 1440;
+    constexpr double slideHeight = 810;
+    return std::max(1.0, std::min(width / slideWidth, height / slideHeight));
+}
+
 TextStyle Typography::style(Role role) const
 {
     return style(role, m_scale);

@@ -77,6 +77,10 @@ public:
     // stage, where a window too small to hold a question and all its options at that size
     // lowers it (never below the user's own 100 %). The platform's factor is applied on top.
     Q_INVOKABLE static double pageScale(double userScale, bool onStage, double width, double height);
+    // How much larger the stage is drawn in a window of its own: laid out as on a laptop's
+    // 1440-wide screen and enlarged to fill the window, like a slide. 1 for a window no
+    // larger, which keeps the small-window rules of `pageScale`.
+    Q_INVOKABLE static double stageGrowth(double width, double height);
 
     TextStyle style(Role role) const;
     // A role's font at any scale; `Qb.text` uses the current one.

@@ -151,7 +151,13 @@ class TestE2ePresenter : public QObject
         const QList<LayoutCheck::Fault> teacher = LayoutCheck::run(shell.window.get(), here);
         QVERIFY2(teacher.isEmpty(), qPrintable(step + QStringLiteral(" console: ") + LayoutCheck::describe(teacher)));
         if (split) {
-            const QList<LayoutCheck::Fault> room = LayoutCheck::run(projector, LayoutCheck::onStage(projector->contentItem()));
+            // Read from the back of the room: a full-HD projector or larger shows the stage a
+            // third larger than a laptop does, and none of the teacher's controls.
+            LayoutCheck::Options options = LayoutCheck::onStage(projector->contentItem());
+            options.noControls = true;
+            if (projector->width() >= 1920 && projector->height() >= 1080)
+                options.stageTextFloor = 21;
+            const QList<LayoutCheck::Fault> room = LayoutCheck::run(projector, options);
             QVERIFY2(room.isEmpty(), qPrintable(step + QStringLiteral(" stage: ") + LayoutCheck::describe(room)));
         }
     }
@@ -343,7 +349,7 @@ private Q_SLOTS:
         const J lobby = record(*run).at("snapshot").at("lobby");
         for (const J &name : lobby.at("notJoinedNames"))
             QVERIFY(find(QStringLiteral("console.notJoined.") + QString::fromStdString(name.get<std::string>())));
-        QVERIFY(stage().find(QStringLiteral("lobby.start")));
+        QVERIFY(stage().find(QStringLiteral("lobby.count")));
         expectHealth(*run, 0);
         screenshot(QStringLiteral("1-lobby"));
 
@@ -369,7 +375,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(1), 5000);
         QTRY_COMPARE(stageWindow()->screen(), QGuiApplication::screens().value(0));
         QVERIFY(stageWindow()->isVisible());
-        QVERIFY(stage().find(QStringLiteral("lobby.start")));
+        QVERIFY(stage().find(QStringLiteral("lobby.count")));
         click(QStringLiteral("console.swap"));
         QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(0), 5000);
         expectSplit();
@@ -413,16 +419,23 @@ private Q_SLOTS:
         }
 
         // The show plays on the stage; the console holds the results and the way out.
-        QTRY_VERIFY_WITH_TIMEOUT(stage().find(QStringLiteral("show.skip")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(stage().find(QStringLiteral("show.title")), 15000);
         QTRY_VERIFY(find(QStringLiteral("console.results")));
         QCOMPARE(textOf(QStringLiteral("console.results")), QStringLiteral("Results · 30 took part"));
         expectSplit();
         screenshot(QStringLiteral("4-show"));
         // The show on the stage answers the console.
         click(QStringLiteral("console.skip"));
-        QTRY_VERIFY_WITH_TIMEOUT(stage().find(QStringLiteral("show.playAgain")), 5000);
-        QTRY_VERIFY(find(QStringLiteral("console.playAgain")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("console.playAgain")), 5000);
         screenshot(QStringLiteral("4-show-end"));
+        // The full leaderboard opens where the class sees it; the console closes it.
+        click(QStringLiteral("console.leaderboard"));
+        QTRY_VERIFY(stage().find(QStringLiteral("stage.leaderboard")));
+        QVERIFY(!find(QStringLiteral("leaderboard.dialog")));
+        screenshot(QStringLiteral("4-show-leaderboard"));
+        click(QStringLiteral("console.closeLeaderboard"));
+        QTRY_VERIFY(!stage().find(QStringLiteral("stage.leaderboard")));
+        QVERIFY(find(QStringLiteral("console.leaderboard")));
         click(QStringLiteral("console.done"));
 
         // Nothing of the run stays on either screen.
@@ -505,7 +518,12 @@ private Q_SLOTS:
         QVERIFY(!stage().find(QStringLiteral("confirm.yes")));
         click(QStringLiteral("confirm.yes"));
         QTRY_COMPARE_WITH_TIMEOUT(run->phase(), RunPhase::Cancelled, 15000);
-        click(QStringLiteral("console.done"));
+        // Enter leaves, as on the stage's own cancelled view; the stage shows no way back.
+        QTRY_VERIFY(find(QStringLiteral("console.done")));
+        QVERIFY(!stage().find(QStringLiteral("cancelled.back")));
+        shell.window->requestActivate();
+        QTRY_VERIFY(shell.window->isActive());
+        QTest::keyClick(shell.window.get(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!shell.providers->runProvider()->find(id), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!stageWindow() || !stageWindow()->isVisible(), 5000);
     }

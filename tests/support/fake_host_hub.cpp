@@ -6,6 +6,8 @@
 
 void FakeHostHub::throwIfAsked()
 {
+    if (const std::exception_ptr error = std::exchange(failNextWithError, nullptr))
+        std::rethrow_exception(error);
     if (const auto failure = std::exchange(failNextWith, std::nullopt))
         throw std::runtime_error(failure->toStdString());
 }

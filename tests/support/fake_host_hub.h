@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 // A LiveTestHostHub that records what it is asked. Commands can be held open until the test
@@ -19,6 +20,8 @@ public:
     QStringList calls;
     HostSnapshot snapshot;
     std::optional<QString> failNextWith;
+    // The next call fails with this failure itself (a network failure, a timeout).
+    std::exception_ptr failNextWithError;
     bool holdCommands = false;
     int disconnects = 0;
     bool joined = false;

@@ -332,6 +332,8 @@ private:
         if (m_controls.contains(control))
             return;
         m_controls.append(control);
+        if (m_options.noControls)
+            add(Fault::Control, control, QStringLiteral("a teacher's control on the class's screen"));
         checkReach(control);
         checkName(control);
     }
@@ -403,7 +405,8 @@ private:
 
 QString Fault::toString() const
 {
-    static const char *const kinds[] = {"cut", "elided", "unreachable", "covered", "small", "unnamed", "role", "scrolls"};
+    static const char *const kinds[]
+        = {"cut", "elided", "unreachable", "covered", "small", "unnamed", "role", "scrolls", "control"};
     return QStringLiteral("[%1] %2: %3").arg(QLatin1String(kinds[kind]), where, detail);
 }
 

@@ -14,7 +14,7 @@ class QQuickWindow;
 namespace LayoutCheck {
 
 struct Fault {
-    enum Kind { Cut, Elided, Unreachable, Covered, Small, Unnamed, WrongRole, Scrolls };
+    enum Kind { Cut, Elided, Unreachable, Covered, Small, Unnamed, WrongRole, Scrolls, Control };
     Kind kind;
     QString where; // the item: its key, or its type and text
     QString detail;
@@ -28,6 +28,8 @@ struct Options {
     // Keys (or key prefixes ending in '*') of items the class must see whole without scrolling.
     QStringList mustShow;
     double stageTextFloor = 18;
+    // The class's own window: any control on it is one of the teacher's on the wrong screen.
+    bool noControls = false;
 };
 
 // The options for a page on the stage, with the keys the class must see whole.

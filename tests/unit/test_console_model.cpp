@@ -1,6 +1,8 @@
+#include "core/failures.h"
 #include "fake_host_hub.h"
 #include "features/stage/console_model.h"
 #include "features/stage/run_screen_model.h"
+#include "l10n/l10n.h"
 #include "test_main.h"
 
 #include <QSignalSpy>
@@ -177,6 +179,98 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY2(counts.count() <= 2, qPrintable(QString::number(counts.count())));
         QCOMPARE(console.console.expectedCount(), 200);
+    }
+
+    // A hub that sends no class size for the count: the number joined, as the stage shows it.
+    void answeredOfFallsBackToThoseJoined_data()
+    {
+        QTest::addColumn<int>("of");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the hub's figure") << 30 << 30;
+        QTest::newRow("none: those joined") << 0 << 4;
+        QTest::newRow("a nonsense figure: those joined") << -3 << 4;
+    }
+    void answeredOfFallsBackToThoseJoined()
+    {
+        QFETCH(int, of);
+        QFETCH(int, expected);
+        const LiveQuestion shown = question(0, 5);
+        HostSnapshot snapshot = running(shown);
+        snapshot.answered = AnsweredCount{.count = 3, .of = of, .questionId = shown.id};
+        Console console(snapshot);
+        QCOMPARE(console.console.expectedCount(), expected);
+        QCOMPARE(console.console.expectedCount(), console.screen.question()->expected());
+        QCOMPARE(console.console.notAnsweredLine(), L10n::notAnsweredYet(expected - 3));
+    }
+
+    void aLateJoinerCountsWhenTheHubSendsNoFigure()
+    {
+        const LiveQuestion shown = question(0, 5);
+        HostSnapshot snapshot = running(shown);
+        snapshot.answered = AnsweredCount{.count = 3, .of = 0, .questionId = shown.id};
+        Console console(snapshot);
+        console.push(LobbyEvent{LobbyInfo{.invited = 6, .joined = 5, .joinedNames = {}, .notJoinedNames = {}}});
+        QTRY_COMPARE(console.console.expectedCount(), 5);
+    }
+
+    void transportsAreNamedFromTheCatalogue()
+    {
+        QCOMPARE(ConsoleModel::transportLabel(std::nullopt), L10n::notConnected());
+        QCOMPARE(ConsoleModel::transportLabel(HubTransportType::WebSockets), L10n::transportWebSockets());
+        QCOMPARE(ConsoleModel::transportLabel(HubTransportType::ServerSentEvents), L10n::transportServerSentEvents());
+        QCOMPARE(ConsoleModel::transportLabel(HubTransportType::LongPolling), L10n::transportLongPolling());
+    }
+
+    // Opened from the console over the stage during the results; it goes with them, and when
+    // the stage comes back into the program's window.
+    void theLeaderboardOverTheStage()
+    {
+        Console console(running(question(0, 5)));
+        console.console.setActive(true);
+        console.console.toggleLeaderboard();
+        QVERIFY2(!console.console.leaderboardShown(), "not before the results");
+
+        console.push(FinishedEvent{FinishedInfo{}});
+        QTRY_COMPARE(console.screen.view(), RunScreenRules::ShowsResults);
+        QSignalSpy shown(&console.console, &ConsoleModel::leaderboardShownChanged);
+        console.console.toggleLeaderboard();
+        QVERIFY(console.console.leaderboardShown());
+        console.console.toggleLeaderboard();
+        QVERIFY(!console.console.leaderboardShown());
+        console.console.toggleLeaderboard();
+        console.console.setActive(false);
+        QVERIFY(!console.console.leaderboardShown());
+        QCOMPARE(shown.count(), 4);
+    }
+
+    // A failed join reads as the stage's error pane has it, on either screen.
+    void aFailedJoinInTheTeachersWords_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        const QString noHub = QStringLiteral("No connection to the live test server. Check the internet and try again.");
+        QTest::newRow("no network") << QString() << noHub;
+        QTest::newRow("the hub's own words") << QStringLiteral("HubException: Only the host can do that")
+                                                               << QStringLiteral("Only the host can do that");
+        QTest::newRow("a socket failure") << QStringLiteral("WebSocket closed") << noHub;
+    }
+    void aFailedJoinInTheTeachersWords()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        auto hub = std::make_shared<FakeHostHub>();
+        if (failure.isEmpty())
+            hub->failNextWithError = std::make_exception_ptr(NetworkException(QStringLiteral("Connection refused")));
+        else
+            hub->failNextWith = failure;
+        RunController run(
+            RunArgs{.sessionId = QStringLiteral("s1"), .title = {}, .questionCount = 5, .invited = 4},
+                    [hub] { return std::static_pointer_cast<LiveTestHostHub>(hub); },
+                    [](QString) -> QCoro::Task<qint64> { co_return 0; });
+        RunScreenModel screen;
+        screen.setRun(&run);
+        QTRY_COMPARE(screen.view(), RunScreenRules::ShowsError);
+        QCOMPARE(screen.error(), shown);
     }
 
     // The connection's figures as the hub object has them, read once a second while shown.

@@ -102,6 +102,24 @@ private Q_SLOTS:
         QTEST(Typography::pageScale(user, onStage, window.width(), window.height()), "scale");
     }
 
+    // A stage window of its own shows the laptop's stage enlarged, as a slide; never smaller.
+    void aStageOfItsOwnGrowsLikeASlide_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<double>("growth");
+        QTest::newRow("the laptop's size") << QSize(1440, 900) << 1.0;
+        QTest::newRow("a smaller projector") << QSize(1024, 768) << 1.0;
+        QTest::newRow("full HD, a third larger") << QSize(1920, 1080) << 4.0 / 3;
+        QTest::newRow("4K") << QSize(3840, 2160) << 8.0 / 3;
+        QTest::newRow("4:3, the width decides") << QSize(1600, 1200) << 1600.0 / 1440;
+        QTest::newRow("a low wide one, the height decides") << QSize(3440, 1080) << 1080.0 / 810;
+    }
+    void aStageOfItsOwnGrowsLikeASlide()
+    {
+        QFETCH(QSize, window);
+        QTEST(Typography::stageGrowth(window.width(), window.height()), "growth");
+    }
+
     void iconFontLoads() { QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons Round")); }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -392,10 +393,18 @@ private Q_SLOTS:
 
         QWindow *window = run.harness.window.get();
         if (held) {
+            // Qt drops the repeats it sees flagged; the rest it takes for fresh presses.
+            auto *forwardKey = run.find("run.page")->findChild<QObject *>(QStringLiteral("run.forwardKey"));
+            QVERIFY(forwardKey);
+            QSignalSpy activations(forwardKey, SIGNAL(activated()));
             QTest::simulateEvent(window, true, Qt::Key_PageDown, Qt::NoModifier, QString(), false);
             hubOpensTheNextQuestion();
-            for (int i = 0; i < 60; ++i)
-                QTest::simulateEvent(window, true, Qt::Key_PageDown, Qt::NoModifier, QString(), true, 33);
+            // Held 2 s, repeating every 33 ms: flagged at first, then as plain presses.
+            for (int i = 0; i < 60; ++i) {
+                QTest::qWait(33);
+                QTest::simulateEvent(window, true, Qt::Key_PageDown, Qt::NoModifier, QString(), i < 30);
+            }
+            QCOMPARE(activations.count(), 31);
             QTest::simulateEvent(window, false, Qt::Key_PageDown, Qt::NoModifier, QString(), false);
         } else {
             run.key(Qt::Key_PageDown);

@@ -6,11 +6,8 @@ import QuillBay.Teacher
 ColumnLayout {
     id: meter
 
-    property var answered
-    property int joined: 0
-
-    readonly property int count: answered ? answered.count : 0
-    readonly property int of: QuestionRules.meterOf(answered, joined)
+    property int count: 0
+    property int of: 0
 
     spacing: 10
 

@@ -12,6 +12,8 @@ Item {
     id: view
 
     required property QuestionViewModel model
+    // Lock, reveal and next; off on the stage while the console has them.
+    property bool teacherControls: true
 
     readonly property bool revealed: model.revealed
     readonly property bool numeric: model.numeric
@@ -91,8 +93,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, view.hintsWidth)
                     visible: !view.revealed
-                    answered: view.model.answered
-                    joined: view.model.joined
+                    count: view.model.answered.count
+                    of: view.model.expected
                 }
                 RevealCounts {
                     id: counts
@@ -242,10 +244,11 @@ Item {
             Layout.alignment: Qt.AlignRight
             Layout.fillWidth: false
             Layout.fillHeight: false
+            visible: view.teacherControls || view.model.locked
             spacing: 18
             StageOutlineButton {
                 objectName: "question.lock"
-                visible: view.model.open
+                visible: view.teacherControls && view.model.open
                 text: L10n.lockNow
                 iconName: "lock"
                 pressAction: view.model.canAct ? function () { view.model.lock() } : null
@@ -260,7 +263,7 @@ Item {
             }
             StageButton {
                 objectName: "question.reveal"
-                visible: !view.model.showsNext
+                visible: view.teacherControls && !view.model.showsNext
                 text: L10n.revealAnswer
                 iconName: "visibility"
                 busy: view.model.busy
@@ -268,7 +271,7 @@ Item {
             }
             StageButton {
                 objectName: "question.next"
-                visible: view.model.showsNext
+                visible: view.teacherControls && view.model.showsNext
                 text: view.model.last ? L10n.revealResults : L10n.nextQuestion
                 iconName: view.model.last ? "emoji_events" : "arrow_forward"
                 fill: view.model.last ? Qb.amber : Qb.aqua

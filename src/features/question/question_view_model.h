@@ -24,6 +24,8 @@ class QB_APP_EXPORT QuestionViewModel : public QObject
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY questionChanged)
     Q_PROPERTY(AnsweredCount answered READ answered NOTIFY countsChanged)
     Q_PROPERTY(int joined READ joined NOTIFY countsChanged)
+    // Of how many the answered count is: the hub's figure, or those joined when it sends none.
+    Q_PROPERTY(int expected READ expected NOTIFY countsChanged)
     Q_PROPERTY(bool revealed READ revealed NOTIFY revealChanged)
     Q_PROPERTY(RevealInfo revealInfo READ revealInfo NOTIFY revealChanged)
     Q_PROPERTY(WhoAnsweredModel *whoAnswered READ whoAnswered NOTIFY runChanged)
@@ -48,6 +50,7 @@ public:
     bool hasMedia() const;
     AnsweredCount answered() const { return m_run ? m_run->answered() : AnsweredCount{}; }
     int joined() const { return m_run ? m_run->joined() : 0; }
+    int expected() const { return QuestionRules::meterOf(answered(), joined()); }
     bool revealed() const { return m_run && m_run->hasReveal(); }
     RevealInfo revealInfo() const { return m_run ? m_run->revealInfo() : RevealInfo{}; }
     WhoAnsweredModel *whoAnswered() const { return m_run ? m_run->whoAnswered() : nullptr; }

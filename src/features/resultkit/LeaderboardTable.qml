@@ -10,6 +10,8 @@ Item {
     id: table
 
     property var entries: []
+    // Read by a class from across the room: no text under the stage's smallest size.
+    property bool onStage: false
     // Fixed columns grow with the text so that large text still fits them.
     readonly property real k: Math.max(1, Qb.text.scale)
     readonly property int extras: ResultRules.leaderboardExtras(width, k)
@@ -18,6 +20,7 @@ Item {
     implicitHeight: header.height + 1 + list.contentHeight
 
     component Cell: QbText {
+        role: table.onStage ? Qb.text.bodyLarge : Qb.text.bodyMedium
         Layout.preferredWidth: 100 * table.k
         Layout.alignment: Qt.AlignVCenter
         horizontalAlignment: Text.AlignRight
@@ -28,7 +31,7 @@ Item {
     }
 
     component HeaderCell: Cell {
-        role: Qb.text.labelSmall
+        role: table.onStage ? Qb.text.titleMedium : Qb.text.labelSmall
         color: Qb.inkMuted
     }
 
@@ -123,7 +126,7 @@ Item {
                     visible: table.extras >= 3
                     Layout.preferredWidth: 110 * table.k
                     horizontalAlignment: Text.AlignLeft
-                    role: Qb.text.titleSmall
+                    role: table.onStage ? Qb.text.titleMedium : Qb.text.titleSmall
                     text: row.badgeLabel
                     color: row.badgeColor
                 }

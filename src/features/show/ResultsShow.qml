@@ -16,6 +16,8 @@ Item {
     // Where the leaderboard and the report's notices open: the stage itself, unless the
     // teacher's console is elsewhere.
     property Item actionsContext: show
+    // Sound, skip, close, report and leaderboard; off on the stage while the console has them.
+    property bool teacherControls: true
 
     signal closeRequested()
 
@@ -108,9 +110,11 @@ Item {
             }
             SoundToggle {
                 Layout.alignment: Qt.AlignTop
+                visible: show.teacherControls
             }
             TextButton {
                 objectName: show.controller.done ? "show.playAgain" : "show.skip"
+                visible: show.teacherControls
                 Layout.alignment: Qt.AlignTop
                 ink: Qb.stageText
                 font: Qb.text.titleLarge.font
@@ -196,6 +200,7 @@ Item {
         // Footer.
         Flow {
             Layout.fillWidth: true
+            visible: show.teacherControls
             layoutDirection: Qt.RightToLeft
             spacing: 16
             StageButton {

@@ -9,6 +9,8 @@ Rectangle {
     id: strip
 
     required property RunScreenModel screen
+    // Pause and resume; off on the stage while the console has them.
+    property bool teacherControls: true
 
     readonly property autoInfo info: screen.autoInfo
     readonly property bool paused: info.paused
@@ -53,6 +55,7 @@ Rectangle {
         }
         TextButton {
             objectName: strip.paused ? "auto.resume" : "auto.pause"
+            visible: strip.teacherControls
             text: strip.paused ? L10n.resumeAuto : L10n.pauseAuto
             icon.name: strip.paused ? "play_arrow" : "pause"
             ink: strip.tone

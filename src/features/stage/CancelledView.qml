@@ -6,6 +6,9 @@ import QuillBay.Teacher
 Item {
     id: view
 
+    // The way back; off on the stage while the console has it.
+    property bool teacherControls: true
+
     signal closeRequested()
 
     ColumnLayout {
@@ -38,6 +41,7 @@ Item {
         StageButton {
             id: back
             objectName: "cancelled.back"
+            visible: view.teacherControls
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             text: L10n.backToLiveTests
@@ -49,5 +53,8 @@ Item {
         }
     }
 
-    Component.onCompleted: back.forceActiveFocus()
+    Component.onCompleted: {
+        if (teacherControls)
+            back.forceActiveFocus()
+    }
 }

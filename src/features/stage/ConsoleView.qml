@@ -27,7 +27,15 @@ Item {
     readonly property real gap: low ? 12 : 20
 
     signal reportRequested()
-    signal leaderboardRequested()
+
+    // As on the stage: Enter takes a cancelled run back to the live tests, whichever of the
+    // two windows has the keyboard.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        context: Qt.ApplicationShortcut
+        enabled: view.screen.view === RunScreenRules.ShowsCancelled
+        onActivated: view.screen.close()
+    }
 
     ServerCountdown {
         id: countdown
@@ -462,6 +470,13 @@ Item {
             spacing: 12
 
             StageButton {
+                objectName: "console.retry"
+                visible: view.screen.view === RunScreenRules.ShowsError
+                text: L10n.tryAgain
+                iconName: "refresh"
+                pressAction: function () { view.screen.retry() }
+            }
+            StageButton {
                 objectName: "console.start"
                 visible: view.inLobby
                 text: L10n.startQuestionOne
@@ -529,11 +544,11 @@ Item {
                 pressAction: function () { view.reportRequested() }
             }
             StageOutlineButton {
-                objectName: "console.leaderboard"
+                objectName: view.model.leaderboardShown ? "console.closeLeaderboard" : "console.leaderboard"
                 visible: view.inResults
-                text: L10n.fullLeaderboard
-                iconName: "format_list_numbered"
-                pressAction: function () { view.leaderboardRequested() }
+                text: view.model.leaderboardShown ? L10n.closeLeaderboard : L10n.fullLeaderboard
+                iconName: view.model.leaderboardShown ? "close" : "format_list_numbered"
+                pressAction: function () { view.model.toggleLeaderboard() }
             }
             StageOutlineButton {
                 objectName: "console.endNow"

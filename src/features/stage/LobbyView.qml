@@ -10,6 +10,8 @@ Item {
     id: lobby
 
     required property LobbyModel model
+    // Start and send again; off on the stage while the console has them.
+    property bool teacherControls: true
 
     readonly property bool wide: width >= 1000
     // A low window takes its room from the margins and the big count first.
@@ -21,7 +23,7 @@ Item {
         id: areas
         anchors.fill: parent
         anchors.margins: lobby.margin
-        anchors.bottomMargin: buttons.height + lobby.margin + lobby.gap
+        anchors.bottomMargin: buttons.visible ? buttons.height + lobby.margin + lobby.gap : lobby.margin
 
         Flickable {
             id: info
@@ -211,6 +213,7 @@ Item {
 
     RowLayout {
         id: buttons
+        visible: lobby.teacherControls
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: lobby.margin

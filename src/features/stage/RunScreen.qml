@@ -18,8 +18,9 @@ Stage {
     // For the console, whose own properties bear these names.
     readonly property RunScreenModel runScreen: screen
     readonly property StagePlacement stagePlacement: placement
-    // The stage's own window while it has one; the program's text follows it too.
-    readonly property size stageRoom: placement.split ? Qt.size(stageWindow.width, stageWindow.height) : Qt.size(0, 0)
+    // The stage's own room while it has a window of its own, before it is enlarged to fill
+    // it; the program's text follows it too.
+    readonly property size stageRoom: placement.split ? Qt.size(stageRoom.width, stageRoom.height) : Qt.size(0, 0)
 
     RunHandle {
         id: handle
@@ -56,19 +57,25 @@ Stage {
 
     // A presenter remote at the board: forward presses the phase's one main button (and
     // still asks where the button asks); back does nothing rather than anything harmful. A
-    // held key does not repeat. The keys work whichever window has the focus, the stage's or
-    // the console's.
+    // held key is one press, however its repeats come. The keys work whichever window has
+    // the focus, the stage's or the console's.
+    PresenterKeys {
+        id: keys
+        onForward: screen.forward()
+        onStageBack: placement.takeBack()
+    }
     Shortcut {
+        objectName: "run.forwardKey"
         sequences: ["PgDown", "Right", "Space"]
         context: Qt.ApplicationShortcut
         autoRepeat: false
-        onActivated: screen.forward()
+        onActivated: keys.act(PresenterKeys.Forward)
     }
     Shortcut {
         sequences: ["PgUp", "Left"]
         context: Qt.ApplicationShortcut
         autoRepeat: false
-        onActivated: {}
+        onActivated: keys.act(PresenterKeys.Back)
     }
     Shortcut {
         objectName: "run.stageBackKey"
@@ -76,7 +83,7 @@ Stage {
         context: Qt.ApplicationShortcut
         enabled: placement.offersReturn
         autoRepeat: false
-        onActivated: placement.takeBack()
+        onActivated: keys.act(PresenterKeys.StageBack)
     }
 
     // A second screen came (back): the stage may go there, at the teacher's word. The toast
@@ -114,9 +121,15 @@ Stage {
             close.accepted = false
             placement.keepInWindow()
         }
+        // Laid out as on the laptop and drawn larger, like a slide, so that a projector shows
+        // the same stage a third or twice as large instead of more room around it.
+        readonly property real growth: Qb.text.stageGrowth(stageWindow.width, stageWindow.height)
         Stage {
             id: stageRoom
-            anchors.fill: parent
+            width: stageWindow.width / stageWindow.growth
+            height: stageWindow.height / stageWindow.growth
+            scale: stageWindow.growth
+            transformOrigin: Item.TopLeft
         }
     }
 
@@ -129,7 +142,6 @@ Stage {
             model: consoleModel
             placement: page.stagePlacement
             onReportRequested: results.downloadReport(page, screen.show.sessionId, screen.show.title)
-            onLeaderboardRequested: results.showLeaderboardDialog(page, screen.show.board)
         }
     }
 
@@ -146,7 +158,7 @@ Stage {
             Layout.fillWidth: true
             visible: screen.view !== RunScreenRules.ShowsResults
             screen: screen
-            teacherControls: !placement.split
+            teacherControls: !page.stagePlacement.split
             offersStageBack: placement.offersReturn
             onStageBackRequested: placement.takeBack()
         }
@@ -161,7 +173,7 @@ Stage {
                     objectName: "run.error"
                     onStage: true
                     message: screen.error
-                    retry: function () { screen.retry() }
+                    retry: page.stagePlacement.split ? null : function () { screen.retry() }
                 }
             }
             CrossFade {
@@ -176,12 +188,14 @@ Stage {
                 shown: screen.view === RunScreenRules.ShowsLobby
                 sourceComponent: LobbyView {
                     model: screen.lobby
+                    teacherControls: !page.stagePlacement.split
                 }
             }
             CrossFade {
                 shown: screen.view === RunScreenRules.ShowsQuestion
                 sourceComponent: QuestionView {
                     model: screen.question
+                    teacherControls: !page.stagePlacement.split
                 }
             }
             CrossFade {
@@ -189,14 +203,21 @@ Stage {
                 sourceComponent: ResultsShow {
                     model: screen.show
                     actionsContext: page
+                    teacherControls: !page.stagePlacement.split
                     onCloseRequested: screen.close()
                 }
             }
             CrossFade {
                 shown: screen.view === RunScreenRules.ShowsCancelled
                 sourceComponent: CancelledView {
+                    teacherControls: !page.stagePlacement.split
                     onCloseRequested: screen.close()
                 }
+            }
+            StageLeaderboard {
+                anchors.fill: parent
+                visible: consoleModel.leaderboardShown
+                entries: screen.show.board
             }
         }
     }

@@ -52,6 +52,7 @@ Item {
             Layout.maximumWidth: bar.width * 0.45
             visible: bar.screen.showsAutoStatus
             screen: bar.screen
+            teacherControls: bar.teacherControls
         }
         Pill {
             objectName: "stage.reconnecting"

@@ -33,11 +33,11 @@ QString ConsoleModel::transportLabel(std::optional<HubTransportType> transport)
         return L10n::notConnected();
     switch (*transport) {
     case HubTransportType::WebSockets:
-        return QStringLiteral("WebSockets");
+        return L10n::transportWebSockets();
     case HubTransportType::ServerSentEvents:
-        return QStringLiteral("Server-Sent Events");
+        return L10n::transportServerSentEvents();
     case HubTransportType::LongPolling:
-        return QStringLiteral("Long polling");
+        return L10n::transportLongPolling();
     }
     return L10n::notConnected();
 }
@@ -49,8 +49,14 @@ void ConsoleModel::setScreen(RunScreenModel *screen)
     if (m_screen)
         m_screen->disconnect(this);
     m_screen = screen;
-    if (screen)
+    if (screen) {
         connect(screen, &RunScreenModel::runChanged, this, &ConsoleModel::bind);
+        // The table goes with the results it lists.
+        connect(screen, &RunScreenModel::viewChanged, this, [this] {
+            if (m_screen->view() != RunScreenRules::ShowsResults)
+                showLeaderboard(false);
+        });
+    }
     bind();
     Q_EMIT screenChanged();
 }
@@ -66,10 +72,12 @@ void ConsoleModel::bind()
             connect(run, signal, this, &ConsoleModel::questionChanged);
         for (auto signal : {&RunController::revealChanged, &RunController::questionChanged, &RunController::phaseChanged})
             connect(run, signal, this, &ConsoleModel::countsChanged);
-        connect(run, &RunController::answeredChanged, this, [this] {
-            if (!m_countsLater.isActive())
-                m_countsLater.start();
-        });
+        for (auto signal : {&RunController::answeredChanged, &RunController::lobbyCountsChanged}) {
+            connect(run, signal, this, [this] {
+                if (!m_countsLater.isActive())
+                    m_countsLater.start();
+            });
+        }
         connect(run, &RunController::onlineChanged, this, &ConsoleModel::readHealth);
     }
     Q_EMIT questionChanged();
@@ -91,8 +99,23 @@ void ConsoleModel::setActive(bool active)
         readHealth();
     } else {
         m_poll.stop();
+        // The stage came back into the program's window, where the show has its own button.
+        showLeaderboard(false);
     }
     Q_EMIT activeChanged();
+}
+
+void ConsoleModel::toggleLeaderboard()
+{
+    showLeaderboard(!m_leaderboardShown && m_screen && m_screen->view() == RunScreenRules::ShowsResults);
+}
+
+void ConsoleModel::showLeaderboard(bool shown)
+{
+    if (shown == m_leaderboardShown)
+        return;
+    m_leaderboardShown = shown;
+    Q_EMIT leaderboardShownChanged();
 }
 
 QString ConsoleModel::questionText() const
@@ -163,7 +186,7 @@ int ConsoleModel::answeredCount() const
 
 int ConsoleModel::expectedCount() const
 {
-    return m_run && m_run->hasQuestion() ? m_run->answered().of : 0;
+    return m_run && m_run->hasQuestion() && m_screen ? m_screen->question()->expected() : 0;
 }
 
 QStringList ConsoleModel::notAnswered() const

@@ -64,6 +64,8 @@ class QB_APP_EXPORT ConsoleModel : public QObject
     Q_PROPERTY(int silenceSeconds READ silenceSeconds NOTIFY healthChanged)
     Q_PROPERTY(QString silenceText READ silenceText NOTIFY healthChanged)
     Q_PROPERTY(int reconnects READ reconnects NOTIFY healthChanged)
+    // The full leaderboard is open over the stage, where the class sees it.
+    Q_PROPERTY(bool leaderboardShown READ leaderboardShown NOTIFY leaderboardShownChanged)
 
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -100,6 +102,10 @@ public:
     QString silenceText() const;
     int reconnects() const { return m_health.reconnects; }
 
+    bool leaderboardShown() const { return m_leaderboardShown; }
+    // Opens the leaderboard over the stage during the results, or closes it.
+    Q_INVOKABLE void toggleLeaderboard();
+
     // Tests read the figures on their own clock, when they like.
     void setClock(Clock clock);
     Q_INVOKABLE void readHealth();
@@ -110,9 +116,11 @@ Q_SIGNALS:
     void questionChanged();
     void countsChanged();
     void healthChanged();
+    void leaderboardShownChanged();
 
 private:
     void bind();
+    void showLeaderboard(bool shown);
     RunController *run() const;
 
     QPointer<RunScreenModel> m_screen;
@@ -124,5 +132,6 @@ private:
     NameListModel m_missing;
     Clock m_now = [] { return std::chrono::steady_clock::now(); };
     HubHealth m_health;
+    bool m_leaderboardShown = false;
     std::chrono::steady_clock::time_point m_readAt;
 };

@@ -1,5 +1,6 @@
 #include "run_screen_model.h"
 
+#include "core/failures.h"
 #include "l10n/l10n.h"
 
 RunScreenModel::RunScreenModel(QObject *parent)
@@ -72,7 +73,8 @@ QString RunScreenModel::title() const
 
 QString RunScreenModel::error() const
 {
-    return m_run ? m_run->error() : QString();
+    // The hub's failures in the words a teacher reads on either screen.
+    return m_run && !m_run->error().isEmpty() ? messageOf(m_run->error()) : QString();
 }
 
 bool RunScreenModel::canAct() const
