@@ -79,7 +79,7 @@ private Q_SLOTS:
         const QList<Step> steps{{{}, {}, false},
                                 {QStringLiteral("More than one answer is right"), QStringLiteral("question.image"), false},
                                  {QStringLiteral("Students type a number"), {}, false},
-                                  {{}, QStringLiteral("question.image.broken"), false},
+                                  {{}, QStringLiteral("question.image"), false},
                                    {QStringLiteral("Students type a number"), {}, true},
                                     {{}, QStringLiteral("question.image"), false}};
         for (int i = 0; i < steps.size(); ++i) {
