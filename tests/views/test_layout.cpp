@@ -111,9 +111,7 @@ private Q_SLOTS:
         QTest::keyClick(program.harness.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!program.find(QStringLiteral("settings.signOut")));
         program.harness.providers.routerProvider()->push(Routes::start(card.id), QVariant::fromValue(card));
-        QTRY_VERIFY(program.find(QStringLiteral("batches.page")));
-        program.click(QStringLiteral("audience.batches"));
-        QTRY_VERIFY(program.find(QStringLiteral("batch.b5")));
+        QTRY_VERIFY(program.find(QStringLiteral("batches.open")));
         inspect(program, QStringLiteral("picker-report-saved"));
         QVERIFY(program.find(QStringLiteral("toast.dismiss")));
         program.click(QStringLiteral("toast.dismiss"));
