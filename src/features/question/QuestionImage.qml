@@ -15,6 +15,7 @@ Rectangle {
 
     readonly property real boxHeight: maxHeight
     readonly property bool broken: picture.status === Image.Error
+    readonly property bool ready: picture.status === Image.Ready
     readonly property size fitted: QuestionRules.pictureSize(picture.implicitWidth, picture.implicitHeight, boxHeight - 2 * inset, boxWidth - 2 * inset)
     readonly property real inset: 8
 
