@@ -111,7 +111,11 @@ private Q_SLOTS:
         QTest::keyClick(program.harness.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!program.find(QStringLiteral("settings.signOut")));
         program.harness.providers.routerProvider()->push(Routes::start(card.id), QVariant::fromValue(card));
-        QTRY_VERIFY(program.find(QStringLiteral("batches.open")));
+        QTRY_VERIFY(program.find(QStringLiteral("audience.whole")));
+        // Chosen without a press (the choice may stand under the bottom bar): a button that
+        // can be pressed is one the check looks under.
+        QMetaObject::invokeMethod(program.find(QStringLiteral("audience.whole")), "clicked");
+        QTRY_VERIFY(program.find(QStringLiteral("batches.open"))->isEnabled());
         inspect(program, QStringLiteral("picker-report-saved"));
         QVERIFY(program.find(QStringLiteral("toast.dismiss")));
         program.click(QStringLiteral("toast.dismiss"));
