@@ -112,6 +112,25 @@ function cell() {
   return c.png();
 }
 
+// A winding path from A to B (the distance travelled) and the straight arrow between them
+// (the displacement).
+function displacement() {
+  const c = new Canvas(480, 300, [255, 255, 255]);
+  let prev = null;
+  for (let t = 0; t <= 1.0001; t += 0.01) {
+    const x = 60 + 360 * t;
+    const y = 230 - 150 * Math.sin(Math.PI * t) - 40 * Math.sin(3 * Math.PI * t);
+    if (prev) c.line(prev[0], prev[1], x, y, CORAL, 4);
+    prev = [x, y];
+  }
+  c.line(60, 230, 420, 230, TEAL, 5);
+  c.line(420, 230, 400, 218, TEAL, 5);
+  c.line(420, 230, 400, 242, TEAL, 5);
+  c.disc(60, 230, 9, INK);
+  c.disc(420, 230, 9, INK);
+  return c.png();
+}
+
 const svg = (body, w = 480, h = 300) =>
   Buffer.from(`<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">` +
     `<rect width="100%" height="100%" fill="#fff"/>${body}</svg>\n`);
@@ -137,6 +156,7 @@ export function buildMedia() {
   return new Map([
     ['projectile.png', { type: 'image/png', bytes: projectile() }],
     ['cell.png', { type: 'image/png', bytes: cell() }],
+    ['displacement.png', { type: 'image/png', bytes: displacement() }],
     ['graph.svg', { type: 'image/svg+xml', bytes: graph() }],
     ['lens.svg', { type: 'image/svg+xml', bytes: lens() }],
     ['pie.svg', { type: 'image/svg+xml', bytes: pie() }],

@@ -117,7 +117,6 @@ export const TESTS = [
         media: 'projectile.png' },
       { text: 'A car goes from 0 to 20 m/s in 5 s. What is its acceleration in m/s²?', type: 'NUMERIC',
         correctNumeric: 4 },
-      // Its picture is never served: the panel shows its broken-picture box.
       { text: 'Displacement can be larger than the distance travelled.', type: 'TRUE_FALSE',
         options: opts('True', 'False'), correct: ['o2'], media: 'displacement.png' },
       { passage: 'A train 150 m long passes a pole in 10 s and then crosses a bridge in 30 s, at the same speed.',

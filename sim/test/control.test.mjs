@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import * as signalR from '@microsoft/signalr';
 import { startSim, signIn, gql, control, until, ASHA, KEY, PASSWORD } from './helpers.mjs';
 import { csvField } from '../src/report.mjs';
+import { TESTS } from '../src/seed.mjs';
 
 let sim;
 before(async () => {
@@ -177,10 +178,28 @@ test('pictures are served from a fixed table; other paths are not found', async 
   assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   const svg = await fetch(`${sim.base}/media/graph.svg`);
   assert.match(await svg.text(), /^<svg /);
-  // One seeded question names a picture that is never served, for the panel's broken-picture box.
-  for (const p of ['/media/../package.json', '/media/%2e%2e%2fpackage.json', '/media/nothing.png', '/media/', '/media/GRAPH.svg',
-    '/media/displacement.png']) {
+  for (const p of ['/media/../package.json', '/media/%2e%2e%2fpackage.json', '/media/nothing.png', '/media/', '/media/GRAPH.svg']) {
     assert.equal((await fetch(`${sim.base}${p}`)).status, 404, p);
+  }
+});
+
+// A test that shows a picture must get one: no seeded question points at a missing file.
+test('every picture a seeded question names is served, and is a picture', async () => {
+  const named = TESTS.flatMap((t) => t.questions.map((q) => q.media).filter(Boolean));
+  assert.ok(named.length >= 5);
+  for (const name of new Set(named)) {
+    const r = await fetch(`${sim.base}/media/${name}`);
+    assert.equal(r.status, 200, name);
+    const bytes = Buffer.from(await r.arrayBuffer());
+    if (name.endsWith('.png')) {
+      assert.equal(r.headers.get('content-type'), 'image/png', name);
+      assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], name);
+      assert.equal(bytes.subarray(12, 16).toString('ascii'), 'IHDR', name);
+      assert.ok(bytes.readUInt32BE(16) > 0 && bytes.readUInt32BE(20) > 0, name);
+    } else {
+      assert.equal(r.headers.get('content-type'), 'image/svg+xml', name);
+      assert.match(bytes.toString('utf8'), /^<svg [^>]*width="\d+" height="\d+"/, name);
+    }
   }
 });
 

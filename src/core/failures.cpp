@@ -69,6 +69,11 @@ const QString noHubConnection = QStringLiteral("No connection to the live test s
 const QString noAnswerInTime = QStringLiteral("The server did not answer in time. Try again.");
 } // namespace
 
+QString hubUnreachableMessage()
+{
+    return noHubConnection;
+}
+
 QString hubMessage(const QString &text)
 {
     // "HubException: (.*)$" with `.` not matching line breaks and `$` only at the very end

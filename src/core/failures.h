@@ -106,3 +106,6 @@ QB_APP_EXPORT QString messageOf(const QString &errorText);
 
 // The mapping of a hub failure's text form to the text shown.
 QB_APP_EXPORT QString hubMessage(const QString &text);
+
+// What a command that could not go out because the hub is out of reach says.
+QB_APP_EXPORT QString hubUnreachableMessage();

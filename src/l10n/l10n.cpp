@@ -18,6 +18,11 @@ QString L10n::selectedSummary(int batches, int students)
         batches, QStringLiteral("1 batch"), QStringLiteral("%1 batches")) + QStringLiteral(" · ") + studentsCount(students);
 }
 
+QString L10n::secondsLeft(int seconds)
+{
+    return Plural::english(seconds, QStringLiteral("1 second left"), QStringLiteral("%1 seconds left"));
+}
+
 QString L10n::studentsCount(int count)
 {
     return Plural::english(count, QStringLiteral("1 student"), QStringLiteral("%1 students"));

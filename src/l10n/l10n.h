@@ -380,7 +380,7 @@ public:
     {
         return QStringLiteral("Answered %1 of %2").arg(count).arg(of);
     }
-    Q_INVOKABLE static QString secondsLeft(int seconds) { return QStringLiteral("%1 seconds left").arg(seconds); }
+    Q_INVOKABLE static QString secondsLeft(int seconds);
     static QString pickedCount(int count) { return QStringLiteral("%1 picked").arg(count); }
     static QString correctWord() { return QStringLiteral("correct"); }
     static QString wrongWord() { return QStringLiteral("wrong"); }

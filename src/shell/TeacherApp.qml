@@ -65,6 +65,9 @@ ApplicationWindow {
         id: pages
         objectName: "app.pages"
         anchors.fill: parent
+        // A persistent notice ("Report saved") keeps its place at the bottom of every page;
+        // the stage keeps the whole window and its own actions clear of it.
+        anchors.bottomMargin: App.router.current.onStage ? 0 : Ui.noticeInset
 
         Component.onCompleted: root.show(Router.Reset, App.router.current)
     }

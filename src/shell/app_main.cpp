@@ -53,8 +53,9 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     // automatic choice needs it, and the stored setting is not read yet.
     const bool mayChoose = !qtEnvironmentChoosesRenderer()
         && hooks.renderer.value_or(RendererPreference::Automatic) == RendererPreference::Automatic;
-    const std::function<QString()> adapterName
-        = mayChoose ? askAhead(hooks.adapterName ? hooks.adapterName : openGlRendererName) : std::function<QString()>();
+    std::function<QString()> adapterName;
+    if (mayChoose)
+        adapterName = hooks.adapterName ? askAhead(hooks.adapterName) : askOpenGlAhead();
 
     // The keychain answers on its own thread while the root view compiles; nothing is created
     // from the view before the stored values are in the container.

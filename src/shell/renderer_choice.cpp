@@ -5,29 +5,33 @@
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <memory>
 
 RendererChoice chooseRenderer(const RendererInputs &inputs)
 {
     if (inputs.environmentDecides)
         return {.software = false, .reason = QStringLiteral("left to Qt's environment variables")};
-    if (inputs.option && *inputs.option != RendererPreference::Automatic) {
-        return {.software = *inputs.option == RendererPreference::Software,
-                .reason = QStringLiteral("--renderer %1").arg(rendererPreferenceName(*inputs.option))};
-    }
-    if (inputs.setting != RendererPreference::Automatic) {
-        return {.software = inputs.setting == RendererPreference::Software,
-                .reason = QStringLiteral("the renderer setting, %1").arg(rendererPreferenceName(inputs.setting))};
+    // The option, "auto" included, holds for this start over whatever the setting says.
+    const RendererPreference preference = inputs.option.value_or(inputs.setting);
+    if (preference != RendererPreference::Automatic) {
+        return {.software = preference == RendererPreference::Software,
+                .reason = inputs.option ? QStringLiteral("--renderer %1").arg(rendererPreferenceName(preference))
+                                        : QStringLiteral("the renderer setting, %1").arg(rendererPreferenceName(preference))};
     }
     const QString adapter = inputs.adapterName ? inputs.adapterName() : QString();
+    const QString by = inputs.option ? QStringLiteral("--renderer auto: ") : QString();
     if (isSoftwareRasteriser(adapter))
-        return {.software = true, .reason = QStringLiteral("the graphics adapter is a software rasteriser (%1)").arg(adapter)};
+        return {.software = true,
+                .reason = by + QStringLiteral("the graphics adapter is a software rasteriser (%1)").arg(adapter)};
     return {.software = false,
-            .reason = adapter.isEmpty() ? QStringLiteral("no graphics adapter named")
-                                        : QStringLiteral("the graphics adapter is %1").arg(adapter)};
+            .reason = by
+                + (adapter.isEmpty() ? QStringLiteral("no graphics adapter named")
+                                     : QStringLiteral("the graphics adapter is %1").arg(adapter))};
 }
 
 bool isSoftwareRasteriser(const QString &adapterName)
@@ -38,20 +42,56 @@ bool isSoftwareRasteriser(const QString &adapterName)
                        [&](const QString &name) { return adapterName.contains(name, Qt::CaseInsensitive); });
 }
 
-QString openGlRendererName()
+namespace {
+
+// Made where Qt asks: on the GUI thread, since on some platforms (Wayland, GLX without
+// pbuffers) it is a hidden window.
+std::unique_ptr<QOffscreenSurface> probeSurface()
+{
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(QSurfaceFormat::defaultFormat());
+    surface->create();
+    return surface;
+}
+
+// On any thread: the context belongs to the thread that makes it.
+QString rendererNameOn(QOffscreenSurface &surface)
 {
     QOpenGLContext context;
-    if (!context.create())
-        return {};
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface))
+    if (!context.create() || !context.makeCurrent(&surface))
         return {};
     const auto *name = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
     const QString result = name ? QString::fromLatin1(name) : QString();
     context.doneCurrent();
     return result;
+}
+
+// The surface outlives the question asked on it, and goes on the thread that made it.
+struct OpenGlProbe {
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::shared_future<QString> answer;
+
+    ~OpenGlProbe()
+    {
+        if (answer.valid())
+            answer.wait();
+    }
+};
+
+} // namespace
+
+QString openGlRendererName()
+{
+    const std::unique_ptr<QOffscreenSurface> surface = probeSurface();
+    return rendererNameOn(*surface);
+}
+
+std::function<QString()> askOpenGlAhead()
+{
+    auto probe = std::make_shared<OpenGlProbe>();
+    probe->surface = probeSurface();
+    probe->answer = std::async(std::launch::async, [surface = probe->surface.get()] { return rendererNameOn(*surface); }).share();
+    return [probe] { return probe->answer.get(); };
 }
 
 std::function<QString()> askAhead(std::function<QString()> ask)

@@ -79,7 +79,7 @@ private Q_SLOTS:
         const QList<Step> steps{{{}, {}, false},
                                 {QStringLiteral("More than one answer is right"), QStringLiteral("question.image"), false},
                                  {QStringLiteral("Students type a number"), {}, false},
-                                  {{}, QStringLiteral("question.image.broken"), false},
+                                  {{}, QStringLiteral("question.image"), false},
                                    {QStringLiteral("Students type a number"), {}, true},
                                     {{}, QStringLiteral("question.image"), false}};
         for (int i = 0; i < steps.size(); ++i) {
@@ -88,8 +88,9 @@ private Q_SLOTS:
                                              QStringLiteral("Question %1 of 6").arg(i + 1), 15000);
             QTRY_VERIFY(find(QStringLiteral("question.lock")));
             QCOMPARE(find(QStringLiteral("question.passage")) != nullptr, step.passage);
+            // Every picture the simulator's questions name is served and shown.
             if (!step.picture.isEmpty())
-                QTRY_VERIFY_WITH_TIMEOUT(find(step.picture), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(find(step.picture) && find(step.picture)->property("ready").toBool(), 15000);
 
             sim.control(QStringLiteral("runs/%1/answer").arg(id), J{{"count", 4}});
             QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("question.answered")), QStringLiteral("Answered 4 / 6"), 15000);

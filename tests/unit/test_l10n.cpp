@@ -35,6 +35,9 @@ private Q_SLOTS:
         row("joined first, invited second", L10n::joinedOf(3, 20), "3 of 20 joined");
         row("question number first", L10n::questionOf(2, 10), "Question 2 of 10");
         row("answered first", L10n::answeredOf(7, 25), "Answered 7 / 25");
+        row("seconds left 1", L10n::secondsLeft(1), "1 second left");
+        row("seconds left 0", L10n::secondsLeft(0), "0 seconds left");
+        row("seconds left 5", L10n::secondsLeft(5), "5 seconds left");
         row("took part 1", L10n::tookPart(1), "1 took part");
         row("took part 5", L10n::tookPart(5), "5 took part");
         row("students 1", L10n::studentsCount(1), "1 student");

@@ -206,6 +206,35 @@ private Q_SLOTS:
         QTEST(QuestionRules::pictureSize(natural.width(), natural.height(), box), "shown");
     }
 
+    // The passage and the picture take their shares of the view's height while the body has
+    // the room; in a low window they shrink to it, and go only where too little would show.
+    void passageAndPictureShareTheBody_data()
+    {
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<double>("viewHeight");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<double>("passage");
+        QTest::addColumn<double>("picture");
+        QTest::newRow("short passage, tall view") << 90.0 << 900.0 << 600.0 << 90.0 << 270.0;
+        QTest::newRow("long passage stops at 0.22 of the view") << 500.0 << 1000.0 << 700.0 << 220.0 << 300.0;
+        QTest::newRow("picture at least 120 while there is room") << 90.0 << 300.0 << 400.0 << 66.0 << 120.0;
+        QTest::newRow("picture at most 420") << 90.0 << 2000.0 << 900.0 << 90.0 << 420.0;
+        QTest::newRow("a low window shrinks both") << 160.0 << 640.0 << 110.0 << 110.0 << 110.0;
+        QTest::newRow("floors") << 160.0 << 640.0 << 95.0 << 95.0 << 0.0;
+        QTest::newRow("just above the floors") << 160.0 << 640.0 << 96.0 << 96.0 << 96.0;
+        QTest::newRow("no room") << 160.0 << 640.0 << -10.0 << 0.0 << 0.0;
+        QTest::newRow("one line, under the floor but whole") << 50.0 << 1080.0 << 500.0 << 50.0 << 324.0;
+        QTest::newRow("one line, cut") << 50.0 << 1080.0 << 40.0 << 0.0 << 0.0;
+    }
+    void passageAndPictureShareTheBody()
+    {
+        QFETCH(double, wanted);
+        QFETCH(double, viewHeight);
+        QFETCH(double, room);
+        QTEST(QuestionRules::passageHeight(wanted, viewHeight, room, 60), "passage");
+        QTEST(QuestionRules::pictureHeight(viewHeight, room), "picture");
+    }
+
     // A long text takes a smaller size instead of being cut; a short one keeps the largest.
     void textFitsItsBox()
     {

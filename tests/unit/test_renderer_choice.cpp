@@ -37,6 +37,10 @@ private Q_SLOTS:
             << Preference() << automatic << false << u"SVGA3D; build: RELEASE;"_qs << false << true;
         QTest::newRow("no OpenGL at all") << Preference() << automatic << false << QString() << false << true;
         QTest::newRow("option auto asks") << Preference(automatic) << automatic << false << llvmpipe << true << true;
+        QTest::newRow("option auto over setting gpu, llvmpipe")
+            << Preference(automatic) << gpu << false << llvmpipe << true << true;
+        QTest::newRow("option auto over setting software, a card")
+            << Preference(automatic) << software << false << u"Radeon"_qs << false << true;
         QTest::newRow("option gpu over llvmpipe") << Preference(gpu) << automatic << false << llvmpipe << false << false;
         QTest::newRow("option software over a card") << Preference(software) << gpu << false << u"Radeon"_qs << true << false;
         QTest::newRow("option gpu over setting software") << Preference(gpu) << software << false << llvmpipe << false << false;
@@ -92,7 +96,9 @@ private Q_SLOTS:
     {
         const QString name = openGlRendererName();
         QVERIFY2(isSoftwareRasteriser(name), qPrintable(name));
-        QCOMPARE(askAhead(openGlRendererName)(), name);
+        QCOMPARE(askOpenGlAhead()(), name);
+        // Asked and never waited for: the surface outlives the question all the same.
+        askOpenGlAhead();
     }
 };
 

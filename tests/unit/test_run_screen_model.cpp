@@ -231,7 +231,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("exit");
         QTest::newRow("live") << RunPhase::Question << true << false << RunScreenModel::CancelRun << -1;
         QTest::newRow("live, offline") << RunPhase::Lobby << false << false << RunScreenModel::LeaveRun
-                                       << int(RunScreenModel::ExitKeepingRun);
+                                       << int(RunScreenModel::ExitHome);
+        QTest::newRow("live, offline, sign out after")
+            << RunPhase::Question << false << true << RunScreenModel::LeaveRun << int(RunScreenModel::ExitSignOut);
         QTest::newRow("finished") << RunPhase::Finished << true << false << RunScreenModel::NoConfirmation
                                   << int(RunScreenModel::ExitHome);
         QTest::newRow("finished, sign out after")
@@ -258,8 +260,48 @@ private Q_SLOTS:
         QCOMPARE(left.size(), exit < 0 ? 0 : 1);
         if (exit >= 0)
             QCOMPARE(left.first().first().value<RunScreenModel::Exit>(), RunScreenModel::Exit(exit));
-        if (phase == RunPhase::Question)
+        if (phase == RunPhase::Question && online)
             QTRY_COMPARE(screen.sent(), QStringList{QStringLiteral("Cancel s1")});
+    }
+
+    // A dialog answered after the connection dropped: the command does not go out, and the
+    // teacher is told so once, not left waiting for something that never happens.
+    void anAnswerGivenOfflineSaysItWasNotSent_data()
+    {
+        QTest::addColumn<RunPhase::Value>("phase");
+        QTest::addColumn<RunScreenModel::Confirmation>("asked");
+        QTest::newRow("start anyway") << RunPhase::Lobby << RunScreenModel::StartAnyway;
+        QTest::newRow("end now") << RunPhase::Question << RunScreenModel::EndNow;
+        QTest::newRow("cancel test") << RunPhase::Revealed << RunScreenModel::CancelRun;
+    }
+    void anAnswerGivenOfflineSaysItWasNotSent()
+    {
+        QFETCH(RunPhase::Value, phase);
+        QFETCH(RunScreenModel::Confirmation, asked);
+        Screen screen(phase, 0);
+        if (asked == RunScreenModel::StartAnyway)
+            screen.model.start();
+        else if (asked == RunScreenModel::EndNow)
+            screen.model.endEarly();
+        else
+            screen.model.close();
+        QCOMPARE(screen.model.confirmation(), asked);
+        screen.hub->loseConnection();
+        QTRY_VERIFY(!screen.run->online());
+        QCOMPARE(screen.model.confirmation(), asked);
+
+        QSignalSpy toasts(&screen.model, &RunScreenModel::toast);
+        screen.model.answer(true);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().first().toString(),
+                 QStringLiteral("No connection to the live test server. Check the internet and try again."));
+        QTest::qWait(20);
+        QCOMPARE(screen.sent(), QStringList());
+
+        // "Keep going" says nothing.
+        screen.model.close();
+        screen.model.answer(false);
+        QCOMPARE(toasts.size(), 1);
     }
 
     // A clicker pressed while "Start anyway?" is open does not ask again or start.

@@ -378,6 +378,55 @@ private Q_SLOTS:
         run.harness.shoot(QStringLiteral("question-picture-") + QTest::currentDataTag());
     }
 
+    // The passage stands above the question, the picture beside its text, the options below
+    // them; once revealed, both stay, on the left of who answered what.
+    void passageAbovePictureBesideKeptAfterReveal_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void passageAbovePictureBesideKeptAfterReveal()
+    {
+        QFETCH(QSize, size);
+        QuestionRun run(size);
+        LiveQuestion question = questionOf(4);
+        question.passage = QStringLiteral("A satellite stays in orbit because it keeps falling towards the planet while moving "
+                                          "sideways fast enough to keep missing it. The Moon does the same around the Earth.");
+        question.mediaUrl = QStringLiteral("pictures/moon.png");
+        QVERIFY(run.open(question));
+        const auto pictureShown = [&run] {
+            const QQuickItem *image = run.find(QStringLiteral("question.image"));
+            return image && image->width() > 200;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pictureShown(), 10'000);
+        const double viewHeight = run.find("question.view")->height();
+        const auto placed = [&run, viewHeight] {
+            const QRectF passage = run.rectOf("question.passage");
+            const QRectF text = run.rectOf("question.text");
+            const QRectF picture = run.rectOf("question.image");
+            const QRectF options = run.rectOf("question.options");
+            QVERIFY(!passage.isEmpty());
+            QVERIFY(passage.height() <= 0.22 * viewHeight + 0.5);
+            QVERIFY(passage.bottom() <= text.top() && passage.bottom() <= picture.top());
+            QCOMPARE(text.top(), picture.top());
+            QVERIFY(text.right() <= picture.left());
+            QVERIFY(passage.right() >= picture.right() - 0.5);
+            QVERIFY(std::max(text.bottom(), picture.bottom()) <= options.top());
+        };
+        placed();
+        run.harness.shoot(QStringLiteral("question-passage-picture"));
+
+        run.push(RevealedEvent{revealOf(question)});
+        QTRY_VERIFY(run.find("reveal.correct"));
+        QTRY_VERIFY(run.find("question.who"));
+        placed();
+        const QRectF who = run.rectOf("question.who");
+        QVERIFY(run.rectOf("question.passage").right() <= who.left());
+        QVERIFY(run.rectOf("question.image").right() <= who.left());
+        run.harness.shoot(QStringLiteral("question-passage-picture-revealed"));
+    }
+
     // Each type before and after the reveal, at the panel's common sizes and at a large text scale.
     void screenshots_data()
     {

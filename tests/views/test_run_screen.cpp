@@ -145,6 +145,9 @@ private Q_SLOTS:
         QQuickItem *bar = run.find("lobby.bar");
         QTRY_COMPARE(qRound(run.find("lobby.bar.fill")->width()), qRound(bar->width() * filled));
         QVERIFY(!run.find("lobby.questions")); // a test of unknown length has no questions pill
+        // The names panel's count is the small pill: the big count is the room's.
+        QCOMPARE(run.text("lobby.joinedPill"), QString::number(joined));
+        QVERIFY(!run.find("lobby.joinedPill")->property("big").toBool());
     }
 
     // Only the student who just joined animates in; the chips already there stay still.
@@ -345,19 +348,58 @@ private Q_SLOTS:
         QTRY_VERIFY(run.find("lobby.start")->isEnabled());
     }
 
-    // Closing while the hub cannot be reached asks to leave the run as it is, and leaves.
+    // Closing while the hub cannot be reached asks to leave the run as it is, and leaves as
+    // closing an ended run does: both lists read again, signed out when the setting asks.
+    void closingWhileOfflineLeavesTheRunAsItIs_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("home") << false;
+        QTest::newRow("sign out after each test") << true;
+    }
     void closingWhileOfflineLeavesTheRunAsItIs()
     {
-        StageRun run;
+        QFETCH(bool, signOut);
+        StageRun run({1440, 900}, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = signOut});
         QVERIFY(run.open());
+        const auto listsRead = [&run] {
+            return run.backend.requestsOf(QStringLiteral("TeacherLiveTests")).size()
+                                          + run.backend.requestsOf(QStringLiteral("TeacherLiveTestSessions")).size();
+        };
+        QTRY_VERIFY(listsRead() > 0);
+        const auto readBefore = listsRead();
         run.hub->loseConnection(/*closed=*/true);
         QTRY_VERIFY(run.find("stage.reconnecting"));
         run.click("stage.close");
         QTRY_VERIFY(run.find("confirm.yes"));
         QVERIFY(run.text("confirm.body").startsWith(QStringLiteral("The panel cannot reach the live test server")));
         run.click("confirm.yes");
-        QTRY_COMPARE(run.harness.providers.routerProvider()->current().name, QStringLiteral("HomeScreen"));
+        if (signOut) {
+            QTRY_VERIFY(run.find("login.email"));
+        } else {
+            QTRY_COMPARE(run.harness.providers.routerProvider()->current().name, QStringLiteral("HomeScreen"));
+            QTRY_VERIFY(listsRead() > readBefore);
+        }
         QVERIFY(!run.hub->calls.contains(QStringLiteral("Cancel run-1")));
+    }
+
+    // "End test now" confirmed after the connection dropped is not sent, and the teacher is
+    // told so on the stage.
+    void aCommandConfirmedOfflineIsToastedAsNotSent()
+    {
+        StageRun run;
+        run.hub->snapshot.status = SessionStatus::Running;
+        run.hub->snapshot.question = questionNumbered(0);
+        QVERIFY(run.open());
+        run.click("stage.menu");
+        QTRY_VERIFY(run.find("stage.endNow"));
+        run.click("stage.endNow");
+        QTRY_VERIFY(run.find("confirm.yes"));
+        run.hub->loseConnection(/*closed=*/true);
+        QTRY_VERIFY(run.find("stage.reconnecting"));
+        run.click("confirm.yes");
+        QTRY_COMPARE(run.text("toast.text"),
+                     QStringLiteral("No connection to the live test server. Check the internet and try again."));
+        QVERIFY(!run.hub->calls.contains(QStringLiteral("Finish run-1")));
     }
 
     // A presenter key held down for two seconds, or a clicker pressed twice, moves the run one

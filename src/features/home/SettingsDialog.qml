@@ -13,7 +13,7 @@ QbDialog {
     readonly property string companyName: SettingsRules.activeCompanyName(companies, App.session.companyId)
 
     width: Math.min(620, parent ? parent.width - 64 : 620)
-    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    height: parent ? Math.min(implicitHeight, roomHeight - 48) : implicitHeight
     padding: 24
     topPadding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

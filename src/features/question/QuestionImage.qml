@@ -7,14 +7,15 @@ Rectangle {
     id: box
 
     property string address
-    // The tallest the box may be, before its own 120…420 limits.
+    // The tallest the box may be.
     property real maxHeight: 420
     // The widest it may be: the column it stands in, and never past 520 with its inset.
     property real maxWidth: 520
     readonly property real boxWidth: Math.min(maxWidth, 520)
 
-    readonly property real boxHeight: QuestionRules.pictureMaxHeight(maxHeight)
+    readonly property real boxHeight: maxHeight
     readonly property bool broken: picture.status === Image.Error
+    readonly property bool ready: picture.status === Image.Ready
     readonly property size fitted: QuestionRules.pictureSize(picture.implicitWidth, picture.implicitHeight, boxHeight - 2 * inset, boxWidth - 2 * inset)
     readonly property real inset: 8
 
@@ -22,7 +23,7 @@ Rectangle {
     color: "white"
     radius: 16
     implicitWidth: broken ? 132 : picture.status === Image.Ready ? fitted.width + 2 * inset : 240
-    implicitHeight: broken ? 110 : picture.status === Image.Ready ? fitted.height + 2 * inset : 160
+    implicitHeight: Math.min(boxHeight, broken ? 110 : picture.status === Image.Ready ? fitted.height + 2 * inset : 160)
 
     Image {
         id: picture

@@ -116,9 +116,9 @@ Item {
             }
         }
 
-        // The question and its answers on the left; the passage and the picture beside them,
-        // so that they take width rather than the options' height (a class cannot scroll).
-        // Once revealed, who answered what takes their place on a wide panel.
+        // The passage above the question, the picture beside its text, the answers below;
+        // once revealed, who answered what takes the right of a wide panel and all the rest
+        // stays on its left. What a low window lacks, the passage and the picture give up.
         // Placed by hand: parts sized from the body's own height inside a layout kept the rows
         // from settling (a polish loop) in some windows.
         Item {
@@ -129,74 +129,30 @@ Item {
             Layout.preferredHeight: 0
             Layout.minimumHeight: 0
 
-            readonly property real sideWidth: media.visible ? media.width : who.visible ? who.width : 0
-
             Item {
                 id: main
                 objectName: "question.body"
-                width: body.width - (body.sideWidth > 0 ? body.sideWidth + view.gap : 0)
+                width: body.width - (who.visible ? who.width + view.gap : 0)
                 height: body.height
 
                 // What the answers need at the least: their rows at the floor, or the number panel.
                 readonly property real answersFloor: view.numeric ? numericAnswer.implicitHeight : optionGrid.minimumHeight
-
-                Text {
-                    id: questionText
-                    objectName: "question.text"
-                    width: main.width
-                    font: Qb.text.forText(Qb.text.fixed(size, Qb.text.displaySmall.font.weight), text)
-                    color: Qb.stageText
-                    wrapMode: Text.Wrap
-                    text: view.model.question.text
-                    readonly property int size: TextFit.largestSize([text], Qb.text.fixed(1, Qb.text.displaySmall.font.weight), width,
-                                                                    Math.max(main.height * 0.2, main.height - view.gap - main.answersFloor),
-                                                                    Math.round(QuestionRules.questionTextSize(text) * Qb.text.scale), 18)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Item {
-                    id: answerArea
-                    y: questionText.height + view.gap
-                    width: main.width
-                    height: main.height - y
-                    OptionGrid {
-                        id: optionGrid
-                        anchors.fill: parent
-                        visible: !view.numeric
-                        gap: Math.round(QuestionRules.optionGap * view.squeeze)
-                        inset: Math.round(18 * view.squeeze)
-                        // 72 on a panel, down to 56 in the smallest window, where six options
-                        // would not fit under their question otherwise.
-                        rowFloor: Math.max(56, Math.round(QuestionRules.minRowHeight * view.room))
-                        options: view.numeric ? [] : view.model.question.options
-                        revealed: view.revealed
-                        reveal: view.model.revealInfo
-                    }
-                    NumericAnswer {
-                        id: numericAnswer
-                        anchors.fill: parent
-                        visible: view.numeric
-                        revealed: view.revealed
-                        reveal: view.model.revealInfo
-                    }
-                }
-            }
-            Item {
-                id: media
-                anchors.right: parent.right
-                width: Math.round(QuestionRules.whoAnsweredWidth(view.width) * 0.9)
-                height: body.height
-                // After the reveal the right answer needs the room more than the picture does.
-                visible: view.model.hasMedia && !view.revealed
+                // A line of the question at its smallest size.
+                readonly property real questionFloor: Math.ceil(18 * 1.3 * Qb.text.scale)
+                // What the passage and the picture may take.
+                readonly property real mediaRoom: height - answersFloor - questionFloor - 2 * view.gap
+                readonly property real rowY: passage.visible ? passage.height + view.gap : 0
 
                 StagePanel {
                     id: passage
                     objectName: "question.passage"
-                    width: media.width
-                    height: visible ? Math.min(passageText.implicitHeight + 2 * padding,
-                                               picture.visible ? media.height * 0.45 : media.height) : 0
-                    visible: view.model.question.hasPassage
-                    padding: 20
+                    width: main.width
+                    height: view.model.question.hasPassage
+                            ? QuestionRules.passageHeight(passageText.implicitHeight + 2 * padding, view.height, main.mediaRoom,
+                                                          2 * padding + Qb.text.titleLarge.font.pixelSize * 1.4)
+                            : 0
+                    visible: height > 0
+                    padding: Math.round(20 * view.squeeze)
                     Flickable {
                         id: passageFlick
                         anchors.fill: parent
@@ -220,14 +176,57 @@ Item {
                 }
                 QuestionImage {
                     id: picture
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: passage.visible ? passage.height + view.gap : 0
+                    anchors.right: parent.right
+                    y: main.rowY
                     width: implicitWidth
                     height: implicitHeight
-                    visible: view.model.question.hasImage
+                    visible: view.model.question.hasImage && maxHeight > 0
                     address: view.model.question.imageUrl
-                    maxHeight: media.height - y
-                    maxWidth: media.width
+                    maxHeight: QuestionRules.pictureHeight(view.height, main.mediaRoom - main.rowY)
+                    // The text keeps most of the row.
+                    maxWidth: Math.min(520, main.width * 0.4)
+                }
+                Text {
+                    id: questionText
+                    objectName: "question.text"
+                    y: main.rowY
+                    width: main.width - (picture.visible ? picture.width + view.gap : 0)
+                    font: Qb.text.forText(Qb.text.fixed(size, Qb.text.displaySmall.font.weight), text)
+                    color: Qb.stageText
+                    wrapMode: Text.Wrap
+                    text: view.model.question.text
+                    readonly property int size: TextFit.largestSize([text], Qb.text.fixed(1, Qb.text.displaySmall.font.weight), width,
+                                                                    Math.max(main.questionFloor,
+                                                                             main.height - main.rowY - view.gap - main.answersFloor),
+                                                                    Math.round(QuestionRules.questionTextSize(text) * Qb.text.scale), 18)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Item {
+                    id: answerArea
+                    y: main.rowY + Math.max(questionText.height, picture.visible ? picture.height : 0) + view.gap
+                    width: main.width
+                    height: main.height - y
+                    OptionGrid {
+                        id: optionGrid
+                        anchors.fill: parent
+                        visible: !view.numeric
+                        gap: Math.round(QuestionRules.optionGap * view.squeeze)
+                        inset: Math.round(18 * view.squeeze)
+                        // 72 on a panel, down to 56 in the smallest window, where six options
+                        // would not fit under their question otherwise.
+                        rowFloor: Math.max(56, Math.round(QuestionRules.minRowHeight * view.room))
+                        options: view.numeric ? [] : view.model.question.options
+                        revealed: view.revealed
+                        reveal: view.model.revealInfo
+                    }
+                    NumericAnswer {
+                        id: numericAnswer
+                        anchors.fill: parent
+                        visible: view.numeric
+                        revealed: view.revealed
+                        reveal: view.model.revealInfo
+                    }
                 }
             }
             WhoAnswered {

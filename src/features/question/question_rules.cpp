@@ -162,6 +162,19 @@ double QuestionRules::pictureMaxHeight(double givenHeight)
     return std::clamp(givenHeight, 120.0, 420.0);
 }
 
+double QuestionRules::passageHeight(double wanted, double viewHeight, double room, double floor)
+{
+    const double height = std::min({wanted, 0.22 * viewHeight, room});
+    // A passage shorter than the floor is still shown when it is shown whole.
+    return height >= std::min(floor, wanted) && height > 0 ? height : 0;
+}
+
+double QuestionRules::pictureHeight(double viewHeight, double room, double floor)
+{
+    const double height = std::min(pictureMaxHeight(0.3 * viewHeight), room);
+    return height >= floor ? height : 0;
+}
+
 QSizeF QuestionRules::pictureSize(double naturalWidth, double naturalHeight, double maxHeight, double maxWidth)
 {
     if (naturalWidth <= 0 || naturalHeight <= 0)

@@ -80,6 +80,15 @@ public:
 
     // The picture box's height: the height it is given, held within 120…420.
     Q_INVOKABLE static double pictureMaxHeight(double givenHeight);
+
+    // Above the question, the passage and, beside the question's text, the picture take
+    // their shares of the view's height (0.22 and 0.3) out of `room`, what the body has left
+    // once the answers and a line of the question have theirs: the passage first, as it is
+    // read first. Each shrinks to what is left, and goes (0) only when shrunk below `floor`,
+    // where it would show too little to be read.
+    Q_INVOKABLE static double passageHeight(double wanted, double viewHeight, double room, double floor);
+    Q_INVOKABLE static double pictureHeight(double viewHeight, double room, double floor = minPictureHeight);
+    static constexpr double minPictureHeight = 96;
     // The picture whole inside its box, scaled down to fit and never enlarged.
     Q_INVOKABLE static QSizeF pictureSize(double naturalWidth, double naturalHeight, double maxHeight, double maxWidth = 520);
 

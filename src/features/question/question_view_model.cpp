@@ -45,14 +45,6 @@ QuestionRules::Hint QuestionViewModel::hint() const
     return m_run && m_run->hasQuestion() ? QuestionRules::hintOf(m_run->question().type) : QuestionRules::NoHint;
 }
 
-bool QuestionViewModel::hasMedia() const
-{
-    if (!m_run || !m_run->hasQuestion())
-        return false;
-    const LiveQuestion shown = m_run->question();
-    return shown.hasPassage() || shown.hasImage();
-}
-
 bool QuestionViewModel::canAct() const
 {
     const auto now = phase();

@@ -21,7 +21,6 @@ class QB_APP_EXPORT QuestionViewModel : public QObject
     Q_PROPERTY(QString number READ number NOTIFY questionChanged)
     Q_PROPERTY(QuestionRules::Hint hint READ hint NOTIFY questionChanged)
     Q_PROPERTY(bool numeric READ numeric NOTIFY questionChanged)
-    Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY questionChanged)
     Q_PROPERTY(AnsweredCount answered READ answered NOTIFY countsChanged)
     Q_PROPERTY(int joined READ joined NOTIFY countsChanged)
     // Of how many the answered count is: the hub's figure, or those joined when it sends none.
@@ -47,7 +46,6 @@ public:
     QString number() const;
     QuestionRules::Hint hint() const;
     bool numeric() const { return hint() == QuestionRules::NumericHint; }
-    bool hasMedia() const;
     AnsweredCount answered() const { return m_run ? m_run->answered() : AnsweredCount{}; }
     int joined() const { return m_run ? m_run->joined() : 0; }
     int expected() const { return QuestionRules::meterOf(answered(), joined()); }

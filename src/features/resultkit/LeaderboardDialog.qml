@@ -11,7 +11,7 @@ QbDialog {
     property var entries: []
 
     width: Math.min(980, parent ? parent.width - 48 : 980)
-    height: Math.min(820, parent ? parent.height - 48 : 820)
+    height: Math.min(820, parent ? roomHeight - 48 : 820)
     padding: 12
     topPadding: 8
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

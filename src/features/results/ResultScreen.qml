@@ -151,7 +151,7 @@ Rectangle {
 
                 readonly property bool wide: width - 64 >= 1100
                 readonly property real sideMinimum: (awardsCard.visible ? awardsCard.implicitHeight + 18 : 0) + 240
-                readonly property real minimumHeight: 24 + facts.height + spacing + Math.max(32, Ui.noticeInset)
+                readonly property real minimumHeight: 24 + facts.height + spacing + 32
                                                       + (wide ? 420 : 340 + 18 + sideMinimum)
 
                 Flow {
@@ -193,7 +193,7 @@ Rectangle {
                     Layout.fillHeight: true
                     Layout.leftMargin: 32
                     Layout.rightMargin: 32
-                    Layout.bottomMargin: Math.max(32, Ui.noticeInset)
+                    Layout.bottomMargin: 32
                     flow: parent.wide ? GridLayout.LeftToRight : GridLayout.TopToBottom
                     columns: parent.wide ? 2 : 1
                     rows: parent.wide ? 1 : 2

@@ -159,7 +159,7 @@ Item {
                         objectName: "lobby.joinedPill"
                         text: lobby.model.joined
                         tone: Qb.aqua
-                        big: true
+                        role: Qb.text.titleMedium
                     }
                 }
 

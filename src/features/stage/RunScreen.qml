@@ -34,6 +34,7 @@ Stage {
         sounds: App.sounds
         signOutAfterTest: App.settings.signOutAfterTest
         onLeave: exit => page.leave(exit)
+        onToast: message => Ui.toast(page, message)
     }
 
     StagePlacement {
@@ -233,11 +234,8 @@ Stage {
         onAnswered: yes => screen.answer(yes)
     }
 
+    // Ended or left as it is on the hub, the run has changed both lists.
     function leave(exit: int) {
-        if (exit === RunScreenModel.ExitKeepingRun) {
-            App.router.go(Routes.home)
-            return
-        }
         App.liveTests.invalidate()
         App.pastSessions.invalidate()
         App.sounds.stopAll()

@@ -250,7 +250,7 @@ void RunScreenModel::endEarly()
 void RunScreenModel::close()
 {
     if (!m_run || !m_run->live()) {
-        Q_EMIT leave(m_signOutAfterTest ? ExitSignOut : ExitHome);
+        Q_EMIT leave(exit());
         return;
     }
     ask(RunScreenRules::closeCancels(m_run->phase(), m_run->online()) ? CancelRun : LeaveRun);
@@ -264,23 +264,39 @@ void RunScreenModel::answer(bool yes)
         return;
     switch (answered) {
     case StartAnyway:
-        if (inPhase({RunPhase::Lobby}))
+        if (inPhase({RunPhase::Lobby}) && canSendAnswer())
             m_run->next();
         break;
     case EndNow:
-        if (canEndEarly())
+        if (canEndEarly() && canSendAnswer())
             m_run->finish();
         break;
     case CancelRun:
-        if (m_run->live())
+        if (m_run->live() && canSendAnswer())
             m_run->cancel();
         break;
     case LeaveRun:
-        Q_EMIT leave(ExitKeepingRun);
+        Q_EMIT leave(exit());
         break;
     case NoConfirmation:
         break;
     }
+}
+
+// Said at once rather than kept for the rejoin: by then the run may have moved on (auto mode,
+// the students' answers), and a test cancelled minutes after the teacher gave up on it would
+// surprise everyone. Told, the teacher presses again once the pill has gone.
+bool RunScreenModel::canSendAnswer()
+{
+    if (m_run->online())
+        return true;
+    Q_EMIT toast(hubUnreachableMessage());
+    return false;
+}
+
+RunScreenModel::Exit RunScreenModel::exit() const
+{
+    return m_signOutAfterTest ? ExitSignOut : ExitHome;
 }
 
 void RunScreenModel::ask(Confirmation confirmation)

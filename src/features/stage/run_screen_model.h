@@ -46,9 +46,9 @@ public:
     enum Confirmation { NoConfirmation, StartAnyway, EndNow, CancelRun, LeaveRun };
     Q_ENUM(Confirmation)
 
-    // How the teacher leaves the screen: home after the run (or signed out, as the setting
-    // asks), or home with the run left as it is on the hub.
-    enum Exit { ExitHome, ExitSignOut, ExitKeepingRun };
+    // How the teacher leaves the screen, whether the run ended or was left as it is on the
+    // hub: home, or signed out when the setting asks.
+    enum Exit { ExitHome, ExitSignOut };
     Q_ENUM(Exit)
 
     explicit RunScreenModel(QObject *parent = nullptr);
@@ -108,10 +108,15 @@ Q_SIGNALS:
     void autoChanged();
     void confirmationChanged();
     void leave(RunScreenModel::Exit exit);
+    // A confirmed command that could not go out.
+    void toast(const QString &message);
 
 private:
     bool inPhase(std::initializer_list<RunPhase::Value> phases) const;
     void ask(Confirmation confirmation);
+    // The teacher's answer goes out now, or the teacher hears that it did not.
+    bool canSendAnswer();
+    Exit exit() const;
     void dropConfirmation();
     void onMove();
 

@@ -15,7 +15,8 @@ Rectangle {
     // A label may take this many lines when the pill is narrower than its text.
     property int maximumLineCount: 2
 
-    readonly property textStyle role: big ? Qb.text.titleLarge : Qb.text.labelMedium
+    // A small pill on the stage keeps its label at the stage's smallest readable size.
+    property textStyle role: big ? Qb.text.titleLarge : Qb.text.labelMedium
     readonly property real gap: big ? 10 : 6
     readonly property real sidePadding: big ? 18 : 12
     readonly property real endPadding: big ? 10 : 5

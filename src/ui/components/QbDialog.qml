@@ -6,9 +6,15 @@ import QuillBay.Teacher
 Dialog {
     id: dialog
 
+    // Centred in the room a persistent notice leaves above it, so that neither hides the
+    // other's buttons.
+    readonly property real roomHeight: parent ? parent.height - Ui.noticeInset : 0
+
+    parent: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: Math.max(0, Math.round((roomHeight - height) / 2))
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
     padding: 28
     topPadding: 24
     font: Qb.text.bodyLarge.font
