@@ -1,6 +1,6 @@
 // Injected failures: the next N requests matching a path (and optionally a method or a
-// GraphQL operation name) are delayed, answered with a chosen status and body, or never
-// answered at all.
+// GraphQL operation name), or every one of them for a while, are delayed, answered with a
+// chosen status and body, or never answered at all.
 export class Faults {
   constructor() {
     this.list = [];
@@ -14,6 +14,8 @@ export class Faults {
       method: want.method ? String(want.method).toUpperCase() : null,
       operationName: want.operationName ?? null,
       remaining: Number.isInteger(want.count) && want.count > 0 ? want.count : 1,
+      // With forMs, every matching request until then, whatever the count.
+      until: Number(want.forMs) > 0 ? Date.now() + Number(want.forMs) : null,
       status: Number.isInteger(want.status) ? want.status : null,
       body: want.body ?? null,
       contentType: want.contentType ?? null,
@@ -59,10 +61,12 @@ export class Faults {
   }
 
   take(method, path, operationName) {
+    const now = Date.now();
+    this.list = this.list.filter((x) => x.until === null || x.until > now);
     const f = this.list.find((x) => path.startsWith(x.path) && (!x.method || x.method === method) &&
       (!x.operationName || x.operationName === operationName));
     if (!f) return null;
-    if (--f.remaining <= 0) this.list.splice(this.list.indexOf(f), 1);
+    if (f.until === null && --f.remaining <= 0) this.list.splice(this.list.indexOf(f), 1);
     return f;
   }
 }

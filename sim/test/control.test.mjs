@@ -53,6 +53,18 @@ test('faults: a status and body for the next N matching requests, then normal se
   }), /path must start with/);
 });
 
+test('faults: every matching request for a while, then normal service', async () => {
+  await control(sim.base, '/reset', {});
+  const { access_token: t } = await signIn(sim.base);
+  await control(sim.base, '/faults', { path: '/graphql', operationName: 'TeacherMyCompanies', forMs: 300, status: 503 });
+  const during = [];
+  for (let i = 0; i < 4; i++) during.push((await gql(sim.base, t, COMPANIES)).status);
+  assert.deepEqual(during, [503, 503, 503, 503]);
+  await new Promise((r) => setTimeout(r, 350));
+  assert.equal((await gql(sim.base, t, COMPANIES)).status, 200);
+  assert.deepEqual(await control(sim.base, '/faults', undefined, 'GET'), []);
+});
+
 test('faults: a delayed answer and one that never comes', async () => {
   await control(sim.base, '/reset', {});
   const { access_token: t } = await signIn(sim.base);

@@ -33,12 +33,14 @@ QList<T> readList(const Json::Value &data, const char *key)
 } // namespace
 
 GraphqlLiveTestApi::GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessManager &http,
-                                       std::function<QUrl(QString)> reportUri, TokenSource tokenSource, Net::RequestScope *scope)
+                                       std::function<QUrl(QString)> reportUri, TokenSource tokenSource, Net::RequestScope *scope,
+                                       std::chrono::milliseconds reportSilenceLimit)
     : m_graphql(graphql)
     , m_http(http)
     , m_reportUri(std::move(reportUri))
     , m_tokenSource(std::move(tokenSource))
     , m_scope(scope)
+    , m_reportSilence(reportSilenceLimit)
 {
 }
 
@@ -121,8 +123,9 @@ QCoro::Task<LiveTestResult> GraphqlLiveTestApi::result(QString sessionId)
 
 QCoro::Task<QByteArray> GraphqlLiveTestApi::reportCsv(QString sessionId)
 {
-    // No time-out of our own; a report is allowed to be large.
-    Net::HttpRequest request{.request = QNetworkRequest(m_reportUri(sessionId)), .token = m_tokenSource, .scope = m_scope};
+    // A silence limit, no deadline: a report is allowed to be large.
+    Net::HttpRequest request{
+        .request = QNetworkRequest(m_reportUri(sessionId)), .token = m_tokenSource, .silence = m_reportSilence, .scope = m_scope};
     Net::Answer answer = co_await Net::exchange(m_http, std::move(request), 512LL * 1024 * 1024);
     co_return reportOf(answer.status, std::move(answer.body));
 }

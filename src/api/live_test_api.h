@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -39,9 +40,14 @@ public:
 class QB_APP_EXPORT GraphqlLiveTestApi final : public LiveTestApi
 {
 public:
+    // A report download gives up after this long without a byte: a stalled proxy must not
+    // leave it pending for ever. A large report on a slow line still comes, however long.
+    static constexpr std::chrono::seconds reportSilence{30};
+
     // The report's request goes under `scope` when one is given.
     GraphqlLiveTestApi(GraphqlClient &graphql, QNetworkAccessManager &http, std::function<QUrl(QString)> reportUri,
-                       TokenSource tokenSource, Net::RequestScope *scope = nullptr);
+                       TokenSource tokenSource, Net::RequestScope *scope = nullptr,
+                       std::chrono::milliseconds reportSilenceLimit = reportSilence);
 
     QCoro::Task<QList<LiveTestCard>> liveTests() override;
     QCoro::Task<QList<LiveTestSession>> sessions(int take) override;
@@ -68,4 +74,5 @@ private:
     const std::function<QUrl(QString)> m_reportUri;
     const TokenSource m_tokenSource;
     const QPointer<Net::RequestScope> m_scope;
+    const std::chrono::milliseconds m_reportSilence;
 };

@@ -146,7 +146,22 @@ QCoro::Task<std::optional<QString>> SessionController::validToken()
         co_return std::nullopt;
     if (!m_value->expiresWithin(refreshMargin))
         co_return m_value->accessToken();
-    const std::optional<AuthSession> refreshed = co_await refresh();
+    const QPointer<SessionController> self(this);
+    const AuthSession before = *m_value;
+    std::optional<AuthSession> refreshed;
+    std::exception_ptr unreachable;
+    try {
+        refreshed = co_await refresh();
+    } catch (const NetworkException &) {
+        unreachable = std::current_exception();
+    }
+    if (unreachable) {
+        // An auth service that cannot be reached right now must not take down a connection
+        // whose token still serves: the next request tries the refresh again.
+        if (self && m_value == before && !before.expiresWithin(lastUseMargin))
+            co_return before.accessToken();
+        std::rethrow_exception(unreachable);
+    }
     if (!refreshed)
         co_return std::nullopt;
     co_return refreshed->accessToken();

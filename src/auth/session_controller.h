@@ -37,6 +37,9 @@ class QB_APP_EXPORT SessionController : public QObject
 public:
     // The margin within which a token counts as expiring.
     static constexpr std::chrono::seconds refreshMargin{60};
+    // Within the refresh margin, a token is still handed out while the auth service cannot be
+    // reached, until it is this close to expiring.
+    static constexpr std::chrono::seconds lastUseMargin{5};
 
     // `graphql` yields the GraphQL client of the container (used by switchCompany).
     SessionController(std::optional<AuthSession> initial, AuthApi &api, KeyValueStore &store,
@@ -65,6 +68,8 @@ public:
     // share one request. Network failures reach every caller and keep the session.
     QCoro::Task<std::optional<AuthSession>> refresh();
     // The access token, refreshed first when it expires within 60 s; none when signed out.
+    // A refresh that cannot reach the auth service leaves the current token in use while it
+    // lasts (see lastUseMargin); after that its NetworkException reaches the caller.
     QCoro::Task<std::optional<QString>> validToken();
     // Records the choice on the back end, then refreshes to take tokens that carry it.
     // Fails, with the session as the back end left it, when the fresh token does not carry

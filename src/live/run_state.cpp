@@ -9,8 +9,33 @@ void replaceIfGiven(T &field, std::optional<T> &&given)
         field = std::move(*given);
 }
 
-// A run only moves forward: a live snapshot of an ended run, or one with an earlier question
-// (or none once questions have been asked), was taken before what the panel already shows.
+// The phase of a running run's snapshot.
+RunPhase::Value runningPhaseOf(const HostSnapshot &snapshot)
+{
+    return snapshot.revealed ? RunPhase::Revealed
+        : snapshot.locked    ? RunPhase::Locked
+        : snapshot.question  ? RunPhase::Question
+                             : RunPhase::Lobby;
+}
+
+// How far one question has got: open, locked, revealed; -1 outside a question.
+int stepWithinQuestion(RunPhase::Value phase)
+{
+    switch (phase) {
+    case RunPhase::Question:
+        return 0;
+    case RunPhase::Locked:
+        return 1;
+    case RunPhase::Revealed:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// A run only moves forward: a live snapshot of an ended run, one with an earlier question (or
+// none once questions have been asked), or one of the same question at an earlier step (a
+// Host answer that trails a reveal) was taken before what the panel already shows.
 bool isBehind(const RunState &state, const HostSnapshot &snapshot)
 {
     const bool snapshotLive = snapshot.status == SessionStatus::Running || snapshot.status == SessionStatus::Lobby;
@@ -18,7 +43,13 @@ bool isBehind(const RunState &state, const HostSnapshot &snapshot)
         return false;
     if (state.phase == RunPhase::Finished || state.phase == RunPhase::Cancelled)
         return true;
-    return state.question && (!snapshot.question || snapshot.question->index < state.question->index);
+    if (!state.question)
+        return false;
+    if (!snapshot.question || snapshot.question->index < state.question->index)
+        return true;
+    const RunPhase::Value snapshotPhase = snapshot.status == SessionStatus::Running ? runningPhaseOf(snapshot) : RunPhase::Lobby;
+    return snapshot.question->index == state.question->index
+        && stepWithinQuestion(snapshotPhase) < stepWithinQuestion(state.phase);
 }
 
 // Ids match when the event names none, or the question on screen.
@@ -96,10 +127,7 @@ RunState RunState::fromSnapshot(const HostSnapshot &snapshot) const
         next.phase = RunPhase::Lobby;
         break;
     case SessionStatus::Running:
-        next.phase = snapshot.revealed ? RunPhase::Revealed
-            : snapshot.locked          ? RunPhase::Locked
-            : snapshot.question        ? RunPhase::Question
-                                       : RunPhase::Lobby;
+        next.phase = runningPhaseOf(snapshot);
         break;
     }
     if (title.isEmpty())

@@ -77,8 +77,10 @@ void govern(const Reply &reply, const HttpRequest &asked)
 QCoro::Task<Reply> sendVia(QPointer<QNetworkAccessManager> network, HttpRequest asked)
 {
     const bool scoped = !asked.scope.isNull();
+    const quint64 cancellations = scoped ? asked.scope->cancellations() : 0;
     const std::optional<QString> token = co_await credentialFor(asked.request.url(), asked.token);
-    if (scoped && !asked.scope)
+    // Cancelled or gone while the token was on its way (a refresh shared with other askers).
+    if (scoped && (!asked.scope || asked.scope->cancellations() != cancellations))
         cannotGo(Refusal::CalledOff);
     if (!network)
         cannotGo(Refusal::NoClient);

@@ -154,8 +154,14 @@ void Providers::forgetAccount()
     // A cookie a server set for one teacher must not ride along with the next one's requests.
     if (m_http)
         m_http->setCookieJar(new QNetworkCookieJar(m_http));
-    // Once the views of the previous account have gone with the navigation that follows.
-    QTimer::singleShot(0, this, &Providers::accountForgotten);
+    // Once the views of the previous account have gone. The navigation that follows this
+    // posts their deletion; a deletion posted from the next turn of the event loop comes
+    // after theirs.
+    QTimer::singleShot(0, this, [this] {
+        auto *afterTheViews = new QObject(this);
+        connect(afterTheViews, &QObject::destroyed, this, &Providers::accountForgotten);
+        afterTheViews->deleteLater();
+    });
 }
 
 DataEntry *Providers::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader)

@@ -18,6 +18,7 @@ const QString canceledText = QStringLiteral("Invocation canceled due to the unde
 const QString stoppedText = stoppedDuringNegotiationText();
 const QString notConnectedText = QStringLiteral("Cannot send data if the connection is not in the 'Connected' State.");
 const QString noNetworkText = QStringLiteral("Failed to complete negotiation with the server: no network.");
+const QString closedInHandshakeText = QStringLiteral("The server closed the connection.");
 const QString noTransportText = QStringLiteral("None of the transports supported by the client are supported by the server.");
 
 // Kept out of the coroutines: GCC 12 miscompiles string literals in their bodies.
@@ -63,6 +64,18 @@ TokenSource tokensOf(const std::function<QCoro::Task<QString>()> &factory)
         return {};
     // The factory is copied into each call's frame: its captures must outlive the wait.
     return [factory] { return tokenFrom(factory); };
+}
+
+// A close in the handshake's read that forbids reconnecting.
+bool closedForGood(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HubClosedByServer &closed) {
+        return !closed.allowReconnect();
+    } catch (...) {
+        return false;
+    }
 }
 
 std::string handlerKey(const QString &method)
@@ -124,6 +137,7 @@ QCoro::Task<> HubConnection::start()
     if (m_state != State::Disconnected)
         throw HubConnectionError(QStringLiteral("Cannot start a HubConnection that is not in the 'Disconnected' state."));
     m_state = State::Connecting;
+    m_nextDelay = 0;
     m_starting = Outcome<>();
     const Outcome<> started = m_starting;
     runStart(beginRun());
@@ -153,7 +167,7 @@ QCoro::Task<> HubConnection::runStart(quint64 run)
         co_return;
     }
     qCInfo(lcHub).noquote() << "Hub: connected as" << m_connectionId << "over" << hubTransportName(m_socket->transportType());
-    m_state = State::Connected;
+    markConnected();
     Q_EMIT settling();
     m_starting.succeed();
 }
@@ -200,7 +214,8 @@ QCoro::Task<> HubConnection::connectOnce(quint64 run)
             if (!stillWanted())
                 throw;
             // A refusal is the server's word, the same on any transport.
-            const bool refused = m_socket && m_socket->handshakeRefused();
+            const bool refused
+                = (m_socket && m_socket->handshakeRefused()) || dynamic_cast<const HubClosedByServer *>(&error) != nullptr;
             releaseSocket();
             if (refused)
                 throw;
@@ -234,6 +249,7 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
         ? Negotiation::socketUrl(negotiated.hubUrl, negotiated.connectionToken, QString())
         : Negotiation::connectUrl(negotiated.hubUrl, negotiated.connectionToken);
     address.accessToken = negotiated.accessToken;
+    m_closeInHandshake.reset();
     std::exception_ptr failure;
     try {
         co_await socket->open(std::move(address));
@@ -242,6 +258,8 @@ QCoro::Task<> HubConnection::openTransport(quint64 run, HubTransportType type, N
     }
     if (!self || m_run != run)
         throw HubConnectionError(stoppedText);
+    if (!failure && m_closeInHandshake)
+        failure = std::make_exception_ptr(*std::exchange(m_closeInHandshake, std::nullopt));
     if (!failure && !socket->isOpen())
         failure = std::make_exception_ptr(HubConnectionError(socket->failure()));
     if (failure)
@@ -350,28 +368,39 @@ Outcome<> HubConnection::retryDelay(std::chrono::milliseconds delay)
     return m_retryWait;
 }
 
+void HubConnection::markConnected()
+{
+    m_state = State::Connected;
+    m_connectedAt = std::chrono::steady_clock::now();
+}
+
 QCoro::Task<> HubConnection::reconnect(quint64 run, QString error)
 {
     const QPointer self(this);
-    const std::vector<std::chrono::milliseconds> delays = m_options.reconnectDelays;
     int attempt = 0;
-    for (const auto delay : delays) {
-        co_await retryDelay(delay);
+    while (m_nextDelay < m_options.reconnectDelays.size()) {
+        co_await retryDelay(m_options.reconnectDelays[m_nextDelay++]);
         if (!self || m_run != run)
             co_return;
         ++attempt;
+        std::exception_ptr failure;
         try {
             co_await connectOnce(run);
         } catch (...) {
-            if (!self || m_run != run)
-                co_return;
-            error = describe(std::current_exception());
+            failure = std::current_exception();
+        }
+        if (!self || m_run != run)
+            co_return;
+        if (failure) {
+            error = describe(failure);
             qCInfo(lcHub).noquote() << "Hub: reconnect attempt" << attempt << "failed:" << error;
+            if (closedForGood(failure))
+                break;
             continue;
         }
         qCInfo(lcHub).noquote() << "Hub: reconnected after" << attempt << "attempt(s) over"
                                 << hubTransportName(m_socket->transportType());
-        m_state = State::Connected;
+        markConnected();
         Q_EMIT reconnected(m_connectionId);
         co_return;
     }
@@ -419,11 +448,17 @@ void HubConnection::onMessage(const HubProtocol::Completion &completion)
 
 void HubConnection::onMessage(const HubProtocol::Close &close)
 {
-    if (m_state != State::Connected)
-        return;
     const QString error
         = close.error ? QStringLiteral("Server returned an error on close: ") + QString::fromStdString(*close.error) : QString();
     qCInfo(lcHub).noquote() << "Hub: server closed the connection, reconnect allowed:" << close.allowReconnect;
+    if (m_state == State::Connecting || m_state == State::Reconnecting) {
+        // The attempt that opened this socket has not resumed yet: it fails with the server's word.
+        if (!m_closeInHandshake)
+            m_closeInHandshake.emplace(error.isEmpty() ? closedInHandshakeText : error, close.allowReconnect);
+        return;
+    }
+    if (m_state != State::Connected)
+        return;
     connectionLost(error, close.allowReconnect);
 }
 
@@ -446,7 +481,9 @@ void HubConnection::connectionLost(const QString &error, bool mayReconnect)
     releaseSocket();
     m_connectionId.clear();
     failPending(error.isEmpty() ? canceledText : error);
-    if (!mayReconnect || m_options.reconnectDelays.empty()) {
+    if (std::chrono::steady_clock::now() - m_connectedAt >= m_options.reconnectResetAfter)
+        m_nextDelay = 0;
+    if (!mayReconnect || m_nextDelay >= m_options.reconnectDelays.size()) {
         finishClose(error);
         return;
     }

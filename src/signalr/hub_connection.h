@@ -5,6 +5,7 @@
 #include "net/request_scope.h"
 #include "signalr/hub_arguments.h"
 #include "signalr/hub_connection_options.h"
+#include "signalr/hub_errors.h"
 #include "signalr/outcome.h"
 
 #include <nlohmann/json.hpp>
@@ -122,6 +123,7 @@ private:
     QCoro::Task<> connectOnce(quint64 run);
     QCoro::Task<> openTransport(quint64 run, HubTransportType type, NegotiatedConnection negotiated);
     QCoro::Task<> reconnect(quint64 run, QString error);
+    void markConnected();
     Outcome<> retryDelay(std::chrono::milliseconds delay);
     quint64 beginRun();
 
@@ -160,4 +162,10 @@ private:
     std::vector<Outcome<>> m_stopping;
     QTimer m_retryTimer;
     Outcome<> m_retryWait;
+    // The next reconnect delay to wait; see HubConnectionOptions::reconnectResetAfter.
+    std::size_t m_nextDelay = 0;
+    std::chrono::steady_clock::time_point m_connectedAt;
+    // A Close that came in the handshake's read, before the attempt that opened the socket
+    // has resumed: that attempt fails with it.
+    std::optional<HubClosedByServer> m_closeInHandshake;
 };

@@ -35,6 +35,11 @@ struct HubConnectionOptions {
     std::vector<Milliseconds> reconnectDelays{Milliseconds{0},     Milliseconds{1000},  Milliseconds{2000},  Milliseconds{5000},
                                               Milliseconds{10000}, Milliseconds{10000}, Milliseconds{20000}, Milliseconds{30000}};
 
+    // A connection that stood this long starts the delays afresh when it is lost; one lost
+    // sooner goes on with the next delay, so that a hub that drops each connection at once
+    // cannot keep the client reconnecting without a pause, for ever.
+    Milliseconds reconnectResetAfter{5000};
+
     // Each negotiate request, and the wait for the socket to close on stop().
     Milliseconds requestTimeout{2000};
     // Silence from the server after which the connection counts as lost; it also bounds

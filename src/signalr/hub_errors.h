@@ -29,6 +29,23 @@ public:
     using HubError::HubError;
 };
 
+// The hub sent Close while the connection was being made, right after the handshake: its
+// on-connected check refused us (an expired token, a missing right). Every transport would
+// hear the same; `allowReconnect` says whether a later attempt may fare better.
+class QB_APP_EXPORT HubClosedByServer : public HubConnectionError
+{
+public:
+    HubClosedByServer(const QString &message, bool allowReconnect)
+        : HubConnectionError(message)
+        , m_allowReconnect(allowReconnect)
+    {
+    }
+    bool allowReconnect() const { return m_allowReconnect; }
+
+private:
+    bool m_allowReconnect;
+};
+
 // Why an attempt ended that stop() or the connection's end cut short.
 inline QString stoppedDuringNegotiationText()
 {

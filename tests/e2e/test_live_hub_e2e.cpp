@@ -9,6 +9,7 @@
 #include "simulator_process.h"
 #include "test_main.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTest>
 
@@ -237,6 +238,64 @@ private Q_SLOTS:
                 tokens.insert(request.at("tokenId").get<std::string>());
         }
         QVERIFY2(tokens.size() >= 3, std::to_string(tokens.size()).c_str());
+    }
+
+    // The auth service answers 503 for 30 s in the token's last minute: every poll and send
+    // tries the refresh and fails, yet the token in hand is still good, so a long-polling run
+    // holds on its one connection and takes a new token once the service is back.
+    void holdsARunWhileTheAuthServiceIsDown()
+    {
+        sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", false}, {"serverSentEvents", false}});
+        sim.control(QStringLiteral("hub/auth"), JsonValue{{"everyRequest", true}});
+        // Tokens of 50 s: each one is inside the last minute from the start.
+        sim.control(QStringLiteral("token-lifetime"), JsonValue{{"seconds", 50}});
+        awaitTask(providers->sessionProvider()->refresh());
+
+        const QString sessionId = startRun();
+        RunHandle handle(*providers->runProvider(),
+                         RunArgs{.sessionId = sessionId, .title = {}, .questionCount = 0, .invited = 0});
+        RunController *run = handle.controller();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Lobby, 10000);
+        const JsonValue opened = sim.control(QStringLiteral("hub/connections"));
+        QCOMPARE(int(opened.size()), 1);
+        QCOMPARE(text(opened.at(0).at("transport")), QStringLiteral("LongPolling"));
+        bool wentOffline = false;
+        connect(run, &RunController::stateChanged, this, [&] { wentOffline = wentOffline || !run->state().online; });
+        sim.control(QStringLiteral("faults"), JsonValue{{"path", "/auth/v1/token"}, {"forMs", 30000}, {"status", 503}, {"body", {{"message", "down"}}}});
+        QElapsedTimer down;
+        down.start();
+        QTest::qWait(1000); // a refresh already under way has landed
+        const QString tokenBefore = providers->sessionProvider()->value()->accessToken();
+        int joined = 0;
+        while (down.elapsed() < 30000) {
+            // Traffic on the connection: each push ends a poll, and the next one asks for a token.
+            sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 1}});
+            ++joined;
+            QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, joined, 5000);
+            QTest::qWait(2500);
+        }
+        QCOMPARE(providers->sessionProvider()->value()->accessToken(), tokenBefore);
+
+        // Back: the next request refreshes, and the run goes on to its results.
+        run->next();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Question, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(providers->sessionProvider()->value()->accessToken() != tokenBefore, 10000);
+        sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/answer"), JsonValue{{"count", 2}});
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().answered.count, 2, 5000);
+        run->finish();
+        QTRY_COMPARE_WITH_TIMEOUT(run->state().phase, RunPhase::Finished, 5000);
+        QVERIFY(!run->state().error);
+
+        QVERIFY(!wentOffline);
+        const JsonValue held = sim.control(QStringLiteral("hub/connections"));
+        QCOMPARE(int(held.size()), 1);
+        QCOMPARE(text(held.at(0).at("connectionId")), text(opened.at(0).at("connectionId")));
+        int refusedRefreshes = 0;
+        for (const JsonValue &request : sim.control(QStringLiteral("requests?path=/auth/v1/token")))
+            refusedRefreshes += request.value("status", 0) == 503 ? 1 : 0;
+        QVERIFY2(refusedRefreshes >= 5, std::to_string(refusedRefreshes).c_str());
+        for (const JsonValue &request : sim.control(QStringLiteral("requests?path=/hubs/study/livetest")))
+            QVERIFY2(request.value("status", 0) != 401, request.dump().c_str());
     }
 
     void anotherTeachersRunShowsTheHubsReason()

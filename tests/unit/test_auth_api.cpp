@@ -444,22 +444,40 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount(), 1);
     }
 
+    // An auth service that cannot be reached in the token's last minute: the token in hand
+    // serves while it lasts, and each later request tries the refresh again.
+    void networkFailureKeepsTheSessionAndTriesAgain_data()
+    {
+        QTest::addColumn<int>("expiresInS");
+        QTest::addColumn<bool>("stillServes");
+        QTest::newRow("30 s left: the current token") << 30 << true;
+        QTest::newRow("6 s left: the current token") << 6 << true;
+        QTest::newRow("4 s left: the failure") << 4 << false;
+        QTest::newRow("expired: the failure") << -10 << false;
+    }
     void networkFailureKeepsTheSessionAndTriesAgain()
     {
+        QFETCH(int, expiresInS);
+        QFETCH(bool, stillServes);
         StubHttpServer server;
         server.enqueue(Answer::json(503, ""));
         server.enqueue(Answer::json(502, "<html>Bad gateway</html>"));
         SupabaseAuthApi api(configFor(server), m_http);
         MemoryKeyValueStore store;
-        const auto expiring = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 30s), u"r1"_qs);
+        const QString access = TestTokens::forCompany(u"c1"_qs, std::chrono::seconds(expiresInS));
+        const auto expiring = AuthSession::fromTokens(access, u"r1"_qs);
         SessionController controller(expiring, api, store, nullptr);
 
         for (int attempt = 1; attempt <= 2; ++attempt) {
             std::vector<QCoro::Task<std::optional<QString>>> callers;
             for (int i = 0; i < 3; ++i)
                 callers.push_back(controller.validToken());
-            for (auto &caller : callers)
-                QVERIFY_THROWS_EXCEPTION(NetworkException, awaitTask(std::move(caller)));
+            for (auto &caller : callers) {
+                if (stillServes)
+                    QCOMPARE(awaitTask(std::move(caller)), std::optional(access));
+                else
+                    QVERIFY_THROWS_EXCEPTION(NetworkException, awaitTask(std::move(caller)));
+            }
             QCOMPARE(server.requestCount(), attempt);
             QCOMPARE(controller.value(), std::optional<AuthSession>(expiring));
         }

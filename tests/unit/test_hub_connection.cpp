@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -180,6 +181,18 @@ bool eachRequestAskedItsOwn(const SignalrTestServer &server, int asked, int rese
     const QSet<int> distinct(numbers.begin(), numbers.end());
     return !numbers.isEmpty() && distinct.size() >= numbers.size() - resent
         && *std::max_element(numbers.begin(), numbers.end()) <= asked;
+}
+
+// The handshake's answer followed, in the same read, by a Close that refuses the host.
+QByteArray closeAfterHandshake(bool allowReconnect)
+{
+    return QByteArray("{}\x1e")
+        + text(Json{{"type", 7}, {"error", "HubException: Run is hosted elsewhere"}, {"allowReconnect", allowReconnect}});
+}
+
+QString refusedHostText()
+{
+    return QStringLiteral("Server returned an error on close: HubException: Run is hosted elsewhere");
 }
 
 } // namespace
@@ -702,6 +715,87 @@ private Q_SLOTS:
             QCOMPARE(hub.reconnecting->size(), 0);
             QCOMPARE(hub.server.negotiations.size(), 1);
         }
+    }
+
+    // A hub that refuses a host in its on-connected check sends Close in the handshake's read,
+    // before the start has resumed.
+    void honoursACloseInTheHandshakesRead_data()
+    {
+        addTransportColumn();
+        QTest::addColumn<bool>("allowReconnect");
+        for (const HubTransportType type : everyTransport) {
+            transportRow(type, "for good") << false;
+            transportRow(type, "reconnect allowed") << true;
+        }
+    }
+    void honoursACloseInTheHandshakesRead()
+    {
+        QFETCH(HubTransportType, transport);
+        QFETCH(bool, allowReconnect);
+        Hub hub(only(transport));
+        hub.server.handshakeAnswer = closeAfterHandshake(allowReconnect);
+
+        const auto started = hub.start();
+        QVERIFY(started->failedWith<HubConnectionError>());
+        QCOMPARE(started->errorText(), refusedHostText());
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QTest::qWait(100);
+        QCOMPARE(hub.server.negotiations.size(), 1);
+        QCOMPARE(hub.reconnecting->size(), 0);
+        QCOMPARE(hub.closed->size(), 0);
+    }
+
+    void reconnectHonoursACloseInItsHandshake_data()
+    {
+        QTest::addColumn<bool>("allowReconnect");
+        QTest::addColumn<int>("negotiations");
+        QTest::newRow("for good: one attempt") << false << 1 + 1;
+        QTest::newRow("reconnect allowed: every delay") << true << 1 + 3;
+    }
+    void reconnectHonoursACloseInItsHandshake()
+    {
+        QFETCH(bool, allowReconnect);
+        QFETCH(int, negotiations);
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        hub.server.handshakeAnswer = closeAfterHandshake(allowReconnect);
+        hub.server.dropSocket();
+
+        QTRY_COMPARE(hub.closed->size(), 1);
+        QCOMPARE(hub.closed->first().first().toString(), refusedHostText());
+        QCOMPARE(hub.server.negotiations.size(), negotiations);
+        QCOMPARE(hub.reconnected->size(), 0);
+        QCOMPARE(hub.connection->state(), HubConnection::State::Disconnected);
+        QTest::qWait(100);
+        QCOMPARE(hub.server.negotiations.size(), negotiations);
+    }
+
+    // Each reconnection lost at once: the delays go on instead of starting again at the first.
+    void aConnectionLostAtOnceUsesUpTheDelays()
+    {
+        Hub hub;
+        QVERIFY(hub.start()->value);
+        QObject::connect(hub.connection.get(), &HubConnection::reconnected, &hub.server,
+                         [&hub] { QTimer::singleShot(0, &hub.server, [&hub] { hub.server.dropSocket(); }); });
+        hub.server.dropSocket();
+
+        QTRY_COMPARE(hub.closed->size(), 1);
+        QCOMPARE(hub.reconnected->size(), 3);
+        QCOMPARE(hub.server.negotiations.size(), 1 + 3);
+        QTest::qWait(100);
+        QCOMPARE(hub.server.negotiations.size(), 1 + 3);
+    }
+
+    void aConnectionThatStoodStartsTheDelaysAfresh()
+    {
+        Hub hub([](HubConnectionOptions &options) { options.reconnectResetAfter = 100ms; });
+        QVERIFY(hub.start()->value);
+        for (int drop = 1; drop <= 5; ++drop) {
+            QTest::qWait(150);
+            hub.server.dropSocket();
+            QTRY_COMPARE(hub.reconnected->size(), drop);
+        }
+        QCOMPARE(hub.closed->size(), 0);
     }
 
     void pingsOnlyAfterSendSilence_data()

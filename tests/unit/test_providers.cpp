@@ -1,7 +1,9 @@
 #include "api/live_test_api.h"
 #include "api/live_test_models.h"
 #include "app/data_entry.h"
+#include "app/router.h"
 #include "auth/auth_api.h"
+#include "auth/session_controller.h"
 #include "await_task.h"
 #include "core/failures.h"
 #include "memory_key_value_store.h"
@@ -13,6 +15,7 @@
 #include "test_tokens.h"
 
 #include <QCoroTimer>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -283,6 +286,34 @@ private Q_SLOTS:
         QVERIFY2(report->errorText().contains(u"called off"_qs), qPrintable(report->errorText()));
         QVERIFY2(result->errorText().contains(u"called off"_qs), qPrintable(result->errorText()));
         QTRY_COMPARE(forgotten.count(), 1);
+    }
+
+    // What the previous teacher's pages held (their pictures) may go only once the pages have
+    // gone; the navigation that follows a sign-out deletes them later, as a page stack does.
+    void accountForgottenAfterThePagesHaveGone()
+    {
+        StubHttpServer server;
+        server.setDefault(Answer::json(204, ""));
+        const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
+        Providers providers(config,
+                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                        .settings = {},
+                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        Router *router = providers.routerProvider();
+        QPointer page = new QObject;
+        connect(router, &Router::signedInChanged, page.data(), &QObject::deleteLater);
+        bool pageGoneFirst = false;
+        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
+        connect(&providers, &Providers::accountForgotten, this, [&] { pageGoneFirst = page.isNull(); });
+
+        // From a running event loop, as a press on "Sign out" runs in the program.
+        QEventLoop loop;
+        connect(&providers, &Providers::accountForgotten, &loop, &QEventLoop::quit);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, providers.sessionProvider(), &SessionController::signOut);
+        loop.exec();
+        QCOMPARE(forgotten.count(), 1);
+        QVERIFY(pageGoneFirst);
     }
 
     void routerFollowsTheSession()

@@ -1,9 +1,13 @@
+#include "api/live_test_api.h"
 #include "core/failures.h"
 #include "features/resultkit/report_downloader.h"
 #include "features/resultkit/report_file.h"
+#include "stub_http_server.h"
 #include "test_main.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +33,8 @@ ReportSource answering(QByteArray bytes)
         co_return bytes;
     };
 }
+
+using namespace std::chrono_literals;
 
 } // namespace
 
@@ -127,6 +133,80 @@ private Q_SLOTS:
         QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("The report could not be downloaded (HTTP 404)."));
         QCOMPARE(saved.count(), 0);
         QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // A stalled proxy: the download gives up after its silence and says so, however long a
+    // steady trickle takes.
+    void aStalledDownloadGivesUpWithinItsSilence_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("no answer") << true;
+        QTest::newRow("a slow trickle, longer than the silence") << false;
+    }
+    void aStalledDownloadGivesUpWithinItsSilence()
+    {
+        QFETCH(bool, stalls);
+        constexpr auto silence = 300ms;
+        StubHttpServer server;
+        const QByteArray csv = "name,points\nAda,900\n";
+        server.setDefault(stalls ? StubHttpServer::Answer::neverAnswer()
+                                 : StubHttpServer::Answer::text(200, csv, "text/csv").trickled(40ms));
+        QNetworkAccessManager http;
+        GraphqlClient graphql(server.url(QStringLiteral("/graphql")), http, {});
+        GraphqlLiveTestApi api(
+            graphql, http, [&server](const QString &) { return server.url(QStringLiteral("/report.csv")); }, {}, nullptr,
+            silence);
+        QTemporaryDir dir;
+        ReportDownloader downloader([&api](QString sessionId) { return api.reportCsv(std::move(sessionId)); },
+                                    [&dir] { return dir.path(); });
+        QSignalSpy failed(&downloader, &ReportDownloader::failed);
+        QSignalSpy saved(&downloader, &ReportDownloader::saved);
+        QElapsedTimer took;
+        took.start();
+        downloader.download(QStringLiteral("s1"), QStringLiteral("Quiz"));
+        QVERIFY(downloader.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!downloader.busy(), 5000);
+        if (stalls) {
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(failed.at(0).at(0).toString(),
+                     QStringLiteral("No connection to the server. Check the internet and try again."));
+            QVERIFY2(took.elapsed() < 300 + 1500, QByteArray::number(took.elapsed()));
+            QVERIFY(QDir(dir.path()).isEmpty());
+        } else {
+            QCOMPARE(failed.count(), 0);
+            QCOMPARE(saved.count(), 1);
+            QVERIFY2(took.elapsed() > 300, QByteArray::number(took.elapsed()));
+            QCOMPARE(readAll(saved.at(0).at(1).toUrl().toLocalFile()), csv);
+        }
+    }
+
+    // A press while a download runs starts no second one; once it has ended, the next does.
+    void oneDownloadAtATime()
+    {
+        QTemporaryDir dir;
+        int fetched = 0;
+        const ReportSource slow = [&fetched](QString) -> QCoro::Task<QByteArray> {
+            ++fetched;
+            co_await QCoro::sleepFor(100ms);
+            co_return QByteArray("x\n");
+        };
+        ReportDownloader downloader(slow, [&dir] { return dir.path(); });
+        QSignalSpy busy(&downloader, &ReportDownloader::busyChanged);
+        QSignalSpy finished(&downloader, &ReportDownloader::finished);
+        downloader.download(QStringLiteral("s1"), QStringLiteral("Quiz"));
+        downloader.download(QStringLiteral("s1"), QStringLiteral("Quiz"));
+        downloader.download(QStringLiteral("s2"), QStringLiteral("Other"));
+        QVERIFY(downloader.busy());
+        QTRY_COMPARE(finished.count(), 1);
+        QTest::qWait(150);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(fetched, 1);
+        QCOMPARE(busy.count(), 2);
+        QVERIFY(!downloader.busy());
+
+        downloader.download(QStringLiteral("s2"), QStringLiteral("Other"));
+        QTRY_COMPARE(finished.count(), 2);
+        QCOMPARE(fetched, 2);
     }
 
     void aViewThatLeftGetsNoNoticeButTheFile()

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "core/failures.h"
+#include "net/credentials.h"
 #include "net/http_exchange.h"
 #include "net/request_refused.h"
 #include "signalr/hub_connection.h"
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTest>
@@ -25,6 +27,12 @@ const QByteArray ours = "Bearer ours";
 QCoro::Task<std::optional<QString>> giveToken(QString token)
 {
     co_return token;
+}
+
+// Out of the coroutines: GCC 12 miscompiles string literals in their bodies.
+std::optional<QString> giveTokenText()
+{
+    return u"ours"_qs;
 }
 
 TokenSource tokenOf(const QString &token)
@@ -195,6 +203,75 @@ private Q_SLOTS:
         QVERIFY(took.elapsed() < 1000);
         QVERIFY(result->failedWith<NetworkException>());
         QVERIFY2(result->errorText().contains(u"called off"_qs), qPrintable(result->errorText()));
+    }
+
+    // A request still waiting for its token (a refresh shared with other askers) when its scope
+    // is called off never goes out, even once the token comes; a later one under the scope does.
+    void scopeCalledOffWhileTheTokenIsOnItsWay_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("scope cancelled") << false;
+        QTest::newRow("scope gone") << true;
+    }
+    void scopeCalledOffWhileTheTokenIsOnItsWay()
+    {
+        QFETCH(bool, destroyed);
+        StubHttpServer server;
+        server.setDefault(Answer::json(200, "{}"));
+        const TokenSource slow = []() -> QCoro::Task<std::optional<QString>> {
+            co_await QCoro::sleepFor(200ms);
+            co_return giveTokenText();
+        };
+        auto scope = std::make_unique<Net::RequestScope>();
+        Net::HttpRequest request = post(server.url(u"/report"_qs), slow);
+        request.scope = scope.get();
+        const Net::RequestPolicy policy(m_http);
+        const auto result = watch(Net::exchange(policy, std::move(request)));
+        QTest::qWait(50);
+        if (destroyed)
+            scope.reset();
+        else
+            scope->cancel();
+        QTRY_VERIFY(result->done);
+        QVERIFY(result->failedWith<NetworkException>());
+        QVERIFY2(result->errorText().contains(u"called off"_qs), qPrintable(result->errorText()));
+        QTest::qWait(100);
+        QCOMPARE(server.requestCount(), 0);
+
+        if (destroyed)
+            return;
+        Net::HttpRequest later = post(server.url(u"/report"_qs), slow);
+        later.scope = scope.get();
+        awaitTask(Net::exchange(policy, std::move(later)));
+        QCOMPARE(server.requestCount(), 1);
+    }
+
+    // Only TLS, or this machine, carries a token: https and wss alike.
+    void tokenOnlyOverTlsOrToThisMachine_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("https") << QUrl(u"https://192.0.2.1/graphql"_qs) << true;
+        QTest::newRow("wss") << QUrl(u"wss://192.0.2.1/hubs/study/livetest"_qs) << true;
+        QTest::newRow("WSS") << QUrl(u"WSS://192.0.2.1/hubs/study/livetest"_qs) << true;
+        QTest::newRow("ws to this machine") << QUrl(u"ws://127.0.0.1:9/hub"_qs) << true;
+        QTest::newRow("ws to ::1") << QUrl(u"ws://[::1]:9/hub"_qs) << true;
+        QTest::newRow("http to this machine") << QUrl(u"http://localhost:9/graphql"_qs) << true;
+        QTest::newRow("ws to another machine") << QUrl(u"ws://192.0.2.1/hub"_qs) << false;
+        QTest::newRow("http to another machine") << QUrl(u"http://192.0.2.1/graphql"_qs) << false;
+        QTest::newRow("ftp") << QUrl(u"ftp://192.0.2.1/x"_qs) << false;
+    }
+    void tokenOnlyOverTlsOrToThisMachine()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, carried);
+        std::optional<QString> token;
+        try {
+            token = awaitTask(Net::credentialFor(url, tokenOf(u"ours"_qs)));
+        } catch (const Net::RequestRefused &e) {
+            QVERIFY2(e.cause().contains(u"unencrypted"_qs), qPrintable(e.cause()));
+        }
+        QCOMPARE(token, carried ? std::optional(u"ours"_qs) : std::nullopt);
     }
 
     // A negotiation answer that sends the client elsewhere: our token follows only within the

@@ -37,9 +37,13 @@ RunState stateIn(RunPhase::Value phase)
     return state;
 }
 
+// How far a snapshot's question has got.
+enum class Step { Open, Locked, Revealed };
+
 } // namespace
 
 Q_DECLARE_METATYPE(HostEvent)
+Q_DECLARE_METATYPE(Step)
 
 class TestRunState : public QObject
 {
@@ -200,23 +204,43 @@ private Q_SLOTS:
         QTest::addColumn<int>("phase");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("snapshotQuestion"); // -1: none
+        QTest::addColumn<Step>("snapshotStep");
         QTest::addColumn<int>("nextPhase");
         QTest::addColumn<int>("nextQuestion"); // -1: none
         using S = SessionStatus::Value;
         using P = RunPhase::Value;
-        QTest::newRow("earlier question") << int(P::Question) << int(S::Running) << 2 << int(P::Question) << 3;
-        QTest::newRow("lobby once asked") << int(P::Revealed) << int(S::Lobby) << -1 << int(P::Revealed) << 3;
-        QTest::newRow("running after finished") << int(P::Finished) << int(S::Running) << 3 << int(P::Finished) << -1;
-        QTest::newRow("same question, further on") << int(P::Question) << int(S::Running) << 3 << int(P::Question) << 3;
-        QTest::newRow("later question") << int(P::Revealed) << int(S::Running) << 4 << int(P::Question) << 4;
-        QTest::newRow("first join") << int(P::Connecting) << int(S::Running) << 0 << int(P::Question) << 0;
-        QTest::newRow("finished while away") << int(P::Question) << int(S::Finished) << -1 << int(P::Finished) << 3;
+        QTest::newRow("earlier question") << int(P::Question) << int(S::Running) << 2 << Step::Open << int(P::Question) << 3;
+        QTest::newRow("earlier question, revealed")
+            << int(P::Question) << int(S::Running) << 2 << Step::Revealed << int(P::Question) << 3;
+        QTest::newRow("lobby once asked") << int(P::Revealed) << int(S::Lobby) << -1 << Step::Open << int(P::Revealed) << 3;
+        QTest::newRow("running after finished")
+            << int(P::Finished) << int(S::Running) << 3 << Step::Open << int(P::Finished) << -1;
+        QTest::newRow("same question, further on")
+            << int(P::Question) << int(S::Running) << 3 << Step::Open << int(P::Question) << 3;
+        QTest::newRow("same question, locked since")
+            << int(P::Question) << int(S::Running) << 3 << Step::Locked << int(P::Locked) << 3;
+        QTest::newRow("same question, revealed since")
+            << int(P::Question) << int(S::Running) << 3 << Step::Revealed << int(P::Revealed) << 3;
+        QTest::newRow("same question, locked stage revealed since")
+            << int(P::Locked) << int(S::Running) << 3 << Step::Revealed << int(P::Revealed) << 3;
+        QTest::newRow("same question, revealed again")
+            << int(P::Revealed) << int(S::Running) << 3 << Step::Revealed << int(P::Revealed) << 3;
+        QTest::newRow("revealed stage, open snapshot")
+            << int(P::Revealed) << int(S::Running) << 3 << Step::Open << int(P::Revealed) << 3;
+        QTest::newRow("revealed stage, locked snapshot")
+            << int(P::Revealed) << int(S::Running) << 3 << Step::Locked << int(P::Revealed) << 3;
+        QTest::newRow("locked stage, open snapshot")
+            << int(P::Locked) << int(S::Running) << 3 << Step::Open << int(P::Locked) << 3;
+        QTest::newRow("later question") << int(P::Revealed) << int(S::Running) << 4 << Step::Open << int(P::Question) << 4;
+        QTest::newRow("first join") << int(P::Connecting) << int(S::Running) << 0 << Step::Open << int(P::Question) << 0;
+        QTest::newRow("finished while away") << int(P::Question) << int(S::Finished) << -1 << Step::Open << int(P::Finished) << 3;
     }
     void snapshotBehindTheStageOnlyBringsItOnline()
     {
         QFETCH(int, phase);
         QFETCH(int, status);
         QFETCH(int, snapshotQuestion);
+        QFETCH(Step, snapshotStep);
         QFETCH(int, nextPhase);
         QFETCH(int, nextQuestion);
         RunState state = stateIn(RunPhase::Value(phase));
@@ -225,9 +249,14 @@ private Q_SLOTS:
         snapshot.status = SessionStatus::Value(status);
         if (snapshotQuestion >= 0)
             snapshot.question = questionAt(snapshotQuestion);
+        snapshot.locked = snapshotStep != Step::Open;
+        if (snapshotStep == Step::Revealed)
+            snapshot.revealed = revealOf("q");
         const RunState next = state.fromSnapshot(snapshot);
         QCOMPARE(int(next.phase), nextPhase);
         QCOMPARE(next.question ? next.question->index : -1, nextQuestion);
+        // A reveal on the stage stays with it; an ignored snapshot takes nothing away.
+        QCOMPARE(next.reveal.has_value(), nextPhase == RunPhase::Revealed);
         QVERIFY(next.online);
         QVERIFY(!next.error);
     }

@@ -1,5 +1,6 @@
 #include "core/failures.h"
 #include "live/signalr_host_hub.h"
+#include "signalr/hub_errors.h"
 #include "signalr_test_server.h"
 #include "task_result.h"
 #include "test_main.h"
@@ -169,9 +170,17 @@ private Q_SLOTS:
         awaitDisconnect(hub);
     }
 
-    // The first join, a re-ask and a retry pressed at once share one connection and one "Host".
+    // The first join, a re-ask and a retry pressed at once share one connection and one "Host",
+    // and its outcome: a refusal reaches every one of them, and the next join asks again.
+    void joinsUnderWayAreShared_data()
+    {
+        QTest::addColumn<QString>("refusal"); // empty: answered
+        QTest::newRow("answered") << QString();
+        QTest::newRow("refused") << QStringLiteral("HubException: Run is hosted elsewhere");
+    }
     void joinsUnderWayAreShared()
     {
+        QFETCH(QString, refusal);
         SignalrTestServer server;
         server.respond = [](const Json::Value &) { return std::optional<Json::Value>(); }; // answered below
         QNetworkAccessManager network;
@@ -182,10 +191,26 @@ private Q_SLOTS:
         const auto third = watch(hub.host(sessionId()));
         QTest::qWait(50);
         QCOMPARE(server.negotiations.size(), 1);
-        server.complete("0", {{"result", {{"status", "lobby"}}}});
+        if (refusal.isEmpty())
+            server.complete("0", {{"result", {{"status", "lobby"}}}});
+        else
+            server.complete("0", {{"error", refusal.toStdString()}});
         QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done && third->done, waitMs);
-        QVERIFY(first->value && second->value && third->value);
         QCOMPARE(invokedMethods(server), QStringList{QStringLiteral("Host")});
+        for (const auto &join : {first, second, third}) {
+            if (refusal.isEmpty()) {
+                QVERIFY(join->value);
+            } else {
+                QVERIFY(join->failedWith<HubInvocationError>());
+                QCOMPARE(join->errorText(), refusal);
+            }
+        }
+
+        const auto again = watch(hub.host(sessionId()));
+        QTRY_COMPARE_WITH_TIMEOUT(invokedMethods(server).size(), 2, waitMs);
+        server.complete("1", {{"result", {{"status", "lobby"}}}});
+        QTRY_VERIFY_WITH_TIMEOUT(again->done, waitMs);
+        QVERIFY(again->value);
         awaitDisconnect(hub);
     }
 

@@ -1,3 +1,4 @@
+#include "stub_http_server.h"
 #include "test_main.h"
 #include "view_harness.h"
 
@@ -80,6 +81,28 @@ private Q_SLOTS:
         QCOMPARE(view.find("toast.text")->property("text").toString(),
                  QStringLiteral("No connection to the server. Check the internet and try again."));
         QVERIFY(!view.find<QQuickItem>("toast.action")->isVisible());
+    }
+
+    // A press while a download runs starts no second one; the actions say that one runs, for
+    // the report's button to wait.
+    void oneReportDownloadAtATime()
+    {
+        StubHttpServer server;
+        server.setDefault(StubHttpServer::Answer::neverAnswer());
+        ViewHarness view(QSize(1200, 800), AppConfig{.backendBaseUrl = server.origin(), .authBaseUrl = {}, .authApiKey = {}});
+        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+                                     "Item { id: page\n ResultActions { id: results }\n"
+                                     " readonly property bool downloading: results.downloading\n"
+                                     " function save() { results.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");
+        QVERIFY(view.show());
+        QVERIFY(!page->property("downloading").toBool());
+        QMetaObject::invokeMethod(page, "save");
+        QVERIFY(page->property("downloading").toBool());
+        QVERIFY(server.waitForRequests(1));
+        QMetaObject::invokeMethod(page, "save");
+        QTest::qWait(300);
+        QCOMPARE(server.requestCount(), 1);
+        QVERIFY(page->property("downloading").toBool());
     }
 };
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QuillBay.Teacher
 
-// One report download, living as long as the view that asked for it.
+// The report downloads of one screen, one at a time, living as long as the screen.
 ReportDownloader {
     id: download
 
@@ -10,7 +10,9 @@ ReportDownloader {
     archive: App.reports
 
     function start(context, sessionId, title) {
-        view = context
+        // A press while one runs is ignored: the notice goes to the view that asked first.
+        if (!download.busy)
+            view = context
         download.download(sessionId, title)
     }
 
@@ -22,5 +24,4 @@ ReportDownloader {
         if (ViewTools.isShown(view))
             Ui.toast(view, message)
     }
-    onFinished: download.destroy()
 }

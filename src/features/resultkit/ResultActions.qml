@@ -3,7 +3,13 @@ import QuillBay.Teacher
 
 // What a screen does with a run's results: show the whole leaderboard, save the report.
 //   ResultActions { id: results }  …  results.downloadReport(page, sessionId, title)
+// While a download runs `downloading` is true; the report's button waits for it.
 QtObject {
+    id: actions
+
+    readonly property bool downloading: actions.download.busy
+    readonly property ReportDownload download: ReportDownload {}
+
     // Opens the leaderboard over `context`; `done()` runs when it is closed.
     function showLeaderboardDialog(context, entries, done) {
         const root = ViewTools.windowRoot(context)
@@ -25,8 +31,6 @@ QtObject {
     // Fetches and saves the report of a run, then tells `context` if it is still shown: a
     // lasting notice with "Open", or a toast with the failure.
     function downloadReport(context, sessionId, title) {
-        const component = Qt.createComponent("ReportDownload.qml")
-        const download = component.createObject(context) as ReportDownload
-        download.start(context, sessionId, title)
+        actions.download.start(context, sessionId, title)
     }
 }

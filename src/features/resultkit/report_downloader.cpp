@@ -34,7 +34,17 @@ ReportSource ReportDownloader::source() const
 
 void ReportDownloader::download(const QString &sessionId, const QString &title)
 {
+    if (m_busy)
+        return;
     run(sessionId, title);
+}
+
+void ReportDownloader::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
 }
 
 QCoro::Task<> ReportDownloader::run(QString sessionId, QString title)
@@ -42,6 +52,7 @@ QCoro::Task<> ReportDownloader::run(QString sessionId, QString title)
     const QPointer<ReportDownloader> alive(this);
     const ReportSource fetch = source();
     const std::function<QString()> folderOf = m_folder;
+    setBusy(true);
     try {
         if (!fetch)
             throw std::runtime_error("The report could not be downloaded.");
@@ -52,11 +63,13 @@ QCoro::Task<> ReportDownloader::run(QString sessionId, QString title)
         const QString path = ReportFile::path(folder, title, sessionId, QDateTime::currentDateTime());
         ReportFile::write(path, bytes);
         if (alive) {
+            alive->setBusy(false);
             Q_EMIT alive->saved(QDir::toNativeSeparators(path), QUrl::fromLocalFile(path));
             Q_EMIT alive->finished();
         }
     } catch (...) {
         if (alive) {
+            alive->setBusy(false);
             Q_EMIT alive->failed(messageOf(std::current_exception()));
             Q_EMIT alive->finished();
         }

@@ -87,6 +87,7 @@ Rectangle {
                 OutlinedButton {
                     objectName: "result.download"
                     visible: result.loaded
+                    enabled: !actions.downloading
                     icon.name: "download"
                     text: L10n.downloadReport
                     onClicked: actions.downloadReport(page, page.sessionId, result.title)

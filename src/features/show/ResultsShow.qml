@@ -214,7 +214,8 @@ Item {
                 objectName: "show.report"
                 text: L10n.report
                 iconName: "download"
-                pressAction: function () { actions.downloadReport(show.actionsContext, show.model.sessionId, show.model.title) }
+                pressAction: actions.downloading ? null
+                    : function () { actions.downloadReport(show.actionsContext, show.model.sessionId, show.model.title) }
             }
             StageOutlineButton {
                 objectName: "show.leaderboard"

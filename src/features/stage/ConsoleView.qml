@@ -16,6 +16,8 @@ Item {
     required property RunScreenModel screen
     required property ConsoleModel model
     required property StagePlacement placement
+    // A report download runs: its button waits.
+    required property bool reportBusy
 
     readonly property QuestionViewModel question: screen.question
     readonly property LobbyModel lobby: screen.lobby
@@ -541,7 +543,7 @@ Item {
                 visible: view.inResults
                 text: L10n.report
                 iconName: "download"
-                pressAction: function () { view.reportRequested() }
+                pressAction: view.reportBusy ? null : function () { view.reportRequested() }
             }
             StageOutlineButton {
                 objectName: view.model.leaderboardShown ? "console.closeLeaderboard" : "console.leaderboard"

@@ -142,6 +142,7 @@ Stage {
             screen: page.runScreen
             model: consoleModel
             placement: page.stagePlacement
+            reportBusy: results.downloading
             onReportRequested: results.downloadReport(page, screen.show.sessionId, screen.show.title)
         }
     }
