@@ -106,14 +106,14 @@ Stage {
         objectName: "run.stageWindow"
         title: screen.title
         color: Qb.stageDeep
-        flags: Qt.Window | Qt.FramelessWindowHint
+        // The keyboard stays on the console, where the run's dialogs open.
+        flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
         // A window of its own, not one owned by the program's: minimising the console on the
         // laptop must not take the stage off the projector.
         transientParent: null
-        onClosing: close => {
-            close.accepted = false
-            placement.keepInWindow()
-        }
+        // Closed on the projector, or as the program ends: the stage comes back into the
+        // program's window and this one really closes, so that it never holds up quitting.
+        onClosing: placement.keepInWindow()
         Stage {
             id: stageRoom
             anchors.fill: parent
