@@ -88,10 +88,14 @@ private Q_SLOTS:
     void theConsoleKeepsTheKeyboard()
     {
         expectStageFills(XDesktop::projector(), QStringLiteral("split"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(DesktopRun::stageWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 
         QVERIFY(XDesktop::unplugProjector());
         expectInWindow(QStringLiteral("unplugged"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(XDesktop::plugInProjector());
         QTRY_VERIFY_WITH_TIMEOUT(placement()->offersReturn(), 5000);
         QCOMPARE(XDesktop::focusWindow(), shell.window->winId());
@@ -99,6 +103,8 @@ private Q_SLOTS:
 
         QVERIFY(XDesktop::key(QStringLiteral("s")));
         expectStageFills(XDesktop::projector(), QStringLiteral("taken back with S"));
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void swapsKeepFullScreen_data()
@@ -116,6 +122,8 @@ private Q_SLOTS:
         const char *const stateAtom
             = consoleState == QWindow::FullScreen ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_MAXIMIZED_VERT";
         expectStageFills(XDesktop::projector(), stateName);
+        if (QTest::currentTestFailed())
+            return;
         shell.window->setVisibility(consoleState);
         if (consoleState != QWindow::Windowed)
             QTRY_VERIFY_WITH_TIMEOUT(XDesktop::states(shell.window->winId()).contains(QLatin1String(stateAtom)), 5000);
@@ -128,6 +136,8 @@ private Q_SLOTS:
             console().click(QStringLiteral("console.swap"));
             const bool consoleOnProjector = swap % 2 == 1;
             expectStageFills(consoleOnProjector ? XDesktop::laptop() : XDesktop::projector(), step);
+            if (QTest::currentTestFailed())
+                return;
             const QRect consoleArea = consoleOnProjector ? XDesktop::projector() : XDesktop::laptop();
             QTRY_VERIFY2_WITH_TIMEOUT(consoleArea.contains(XDesktop::geometry(shell.window->winId()).center()), qPrintable(step),
                                       5000);
@@ -141,6 +151,8 @@ private Q_SLOTS:
     void theStageOnTheProjector()
     {
         expectStageFills(XDesktop::projector(), QStringLiteral("lobby"));
+        if (QTest::currentTestFailed())
+            return;
         QQuickWindow *stage = DesktopRun::stageWindow();
         QCOMPARE(stage->size(), QSize(1920, 1080));
         const QList<LayoutCheck::Fault> faults = LayoutCheck::run(stage, LayoutCheck::onStage(stage->contentItem()));

@@ -98,6 +98,14 @@ inline bool key(const QString &keys)
     return tryRun(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).has_value();
 }
 
+// Gives `window` the keyboard, as a click on it does.
+inline bool activate(WId window)
+{
+    return tryRun(
+        QStringLiteral("xdotool"),
+                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}).has_value();
+}
+
 // Asks the window manager to close `window`, as its title bar's close button does.
 inline bool close(WId window)
 {
