@@ -8,7 +8,7 @@
 
 namespace {
 
-// Long enough for a window manager to answer a swap's steps.
+// How long the program's window must stay on one screen before a swap counts as done.
 constexpr std::chrono::milliseconds moveTime{1000};
 
 bool fillsScreen(const QWindow &window, const QScreen &screen)
@@ -82,7 +82,9 @@ void StagePlacement::onScreenRemoved(QScreen *screen)
 
 void StagePlacement::onWindowScreenChanged()
 {
-    if (!m_moving.isActive())
+    if (m_moving.isActive())
+        m_moving.start();
+    else
         place();
 }
 
@@ -103,7 +105,7 @@ void StagePlacement::place(const QScreen *leaving)
         return;
     QList<QScreen *> screens = QGuiApplication::screens();
     screens.removeAll(const_cast<QScreen *>(leaving));
-    const QScreen *own = m_window ? m_window->screen() : nullptr;
+    const QScreen *own = m_moving.isActive() && m_moveTarget ? m_moveTarget.get() : m_window ? m_window->screen() : nullptr;
     QScreen *other = m_window ? otherScreen(screens, own) : nullptr;
 
     // The first placement of a run takes a second screen at once; later ones only when asked.
@@ -173,6 +175,7 @@ void StagePlacement::swap()
     QRect frame = m_window->geometry();
     frame.setSize(frame.size().boundedTo(target->availableGeometry().size()));
     frame.moveCenter(target->availableGeometry().center());
+    m_moveTarget = target;
     m_moving.start();
     // As the stage: out of its maximised or full-screen state first, or the move is ignored.
     if (shown == QWindow::FullScreen || shown == QWindow::Maximized)

@@ -86,7 +86,9 @@ private:
     // Nothing is placed until every property of the declaration is set.
     bool m_complete = true;
     bool m_offering = false;
-    // Running while a swap moves the program's window: the screens it passes on the way, as
-    // the window manager answers each step, are not the teacher's choice.
+    // Running while a swap moves the program's window, until its screen has stayed put for
+    // a moment: the screens it passes on the way, as the window manager answers each step,
+    // are not the teacher's choice. Meanwhile the window counts as on its target.
     QTimer m_moving;
+    QPointer<QScreen> m_moveTarget;
 };
