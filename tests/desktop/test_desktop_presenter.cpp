@@ -186,7 +186,10 @@ private Q_SLOTS:
 
         run->finish();
         QTRY_COMPARE_WITH_TIMEOUT(run->phase(), RunPhase::Finished, 15000);
-        QTest::qWait(4000); // the podium rises
+        // Skipped from the console to the end of the show, where the podium stands.
+        QTRY_VERIFY_WITH_TIMEOUT(console().find(QStringLiteral("console.skip")), 15000);
+        console().click(QStringLiteral("console.skip"));
+        QTest::qWait(2000); // the podium rises
         screenshot(QStringLiteral("podium"));
     }
 
