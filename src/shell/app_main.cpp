@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "shell/app_identity.h"
 #include "shell/providers.h"
+#include "shell/quit_on_close.h"
 #include "shell/renderer_choice.h"
 #include "shell/startup.h"
 #include "shell/window_options.h"
@@ -95,6 +96,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     if (hooks.windowCreated)
         hooks.windowCreated(*window);
     reportFirstFrame(*window, sinceStart);
+    quitWhenClosed(*window);
     window->show();
     window->requestActivate();
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QScreen>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <QWindow>
 
@@ -15,6 +16,7 @@
 // program's window, as on one screen. When that other screen goes, the stage comes back into
 // the program's window; when one comes (back), the stage waits there until the teacher takes
 // the offer, so that a projector plugged in mid-question does not snatch the stage.
+// The program's window keeps the keyboard through every placement; the stage never takes it.
 //
 //   StagePlacement { enabled: App.settings.presenterView; window: page.Window.window; stageWindow: stage }
 class QB_APP_EXPORT StagePlacement : public QObject, public QQmlParserStatus
@@ -69,8 +71,10 @@ Q_SIGNALS:
 
 private:
     void onScreenRemoved(QScreen *screen);
+    void onWindowScreenChanged();
     void place(const QScreen *leaving = nullptr);
     void showStage();
+    void withdrawStage();
 
     bool m_enabled = true;
     QPointer<QWindow> m_window;
@@ -82,4 +86,9 @@ private:
     // Nothing is placed until every property of the declaration is set.
     bool m_complete = true;
     bool m_offering = false;
+    // Running while a swap moves the program's window, until its screen has stayed put for
+    // a moment: the screens it passes on the way, as the window manager answers each step,
+    // are not the teacher's choice. Meanwhile the window counts as on its target.
+    QTimer m_moving;
+    QPointer<QScreen> m_moveTarget;
 };

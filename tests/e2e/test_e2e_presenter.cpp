@@ -380,9 +380,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shell.window->screen(), QGuiApplication::screens().value(0), 5000);
         expectSplit();
 
-        // A clicker pressed while the stage's window has the focus starts the run all the same.
-        stageWindow()->requestActivate();
-        QTRY_VERIFY(stageWindow()->isActive());
+        // The stage's window never takes the keyboard from the console (the desktop tests see
+        // that on X); a clicker's key that reaches it all the same starts the run.
+        QVERIFY(stageWindow()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QTest::qWait(int(PresenterRemote::settleTime.count()));
         QTest::keyClick(stageWindow(), Qt::Key_PageDown);
         const int total = run->total();

@@ -114,14 +114,14 @@ Stage {
         objectName: "run.stageWindow"
         title: screen.title
         color: Qb.stageDeep
-        flags: Qt.Window | Qt.FramelessWindowHint
+        // The keyboard stays on the console, where the run's dialogs open.
+        flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus
         // A window of its own, not one owned by the program's: minimising the console on the
         // laptop must not take the stage off the projector.
         transientParent: null
-        onClosing: close => {
-            close.accepted = false
-            placement.keepInWindow()
-        }
+        // Closed on the projector, or as the program ends: the stage comes back into the
+        // program's window and this one really closes, so that it never holds up quitting.
+        onClosing: placement.keepInWindow()
         // Laid out as on the laptop and drawn larger, like a slide, so that a projector shows
         // the same stage a third or twice as large instead of more room around it.
         readonly property real growth: Qb.text.stageGrowth(stageWindow.width, stageWindow.height)
