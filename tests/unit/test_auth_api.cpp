@@ -58,7 +58,7 @@ public:
     bool failNext = false;
 
     QCoro::Task<std::optional<QString>> read(QString key) override { co_return values.value(key); }
-    QCoro::Task<> write(QString key, std::optional<QString> value) override
+    QCoro::Task<bool> write(QString key, std::optional<QString> value) override
     {
         mostAtOnce = std::max(mostAtOnce, ++writing);
         co_await QCoro::sleepFor(m_delay);
@@ -70,6 +70,7 @@ public:
             values.insert(key, *value);
         else
             values.remove(key);
+        co_return true;
     }
 
 private:
