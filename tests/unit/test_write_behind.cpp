@@ -100,6 +100,22 @@ private Q_SLOTS:
         QCOMPARE(store.written, QStringList{QStringLiteral("newer")});
     }
 
+    // The program about to end does not sit out a pause.
+    void flushTriesAtOnce()
+    {
+        RecoveringStore store;
+        store.refusals = 2;
+        WriteBehind writer(store, behindKey);
+        writer.write(QStringLiteral("value"));
+        QTRY_COMPARE(store.attempts, 2); // now resting for 500 ms
+        QElapsedTimer took;
+        took.start();
+        writer.flush();
+        QTRY_VERIFY(!writer.pending());
+        QVERIFY2(took.elapsed() < 200, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(store.written, QStringList{QStringLiteral("value")});
+    }
+
     // The tries go on while the store refuses, no faster than the back-off lets them.
     void triesAreSpacedOut()
     {
