@@ -69,7 +69,12 @@ private Q_SLOTS:
         store = std::make_shared<LateStore>();
         quitLog.clear();
     }
-    void cleanup() { app.reset(); }
+    void cleanup()
+    {
+        app.reset();
+        // A write still on its way ends while its store is there.
+        QTest::qWait(20);
+    }
 
     void nothingOnItsWayEndsAtOnce()
     {
