@@ -7,17 +7,23 @@
 // question, answers, scores, ranks, results), the busy flag never stays up longer than the
 // command time-out, the report downloads whole, and the run page leaves no hub connection
 // behind. Prints one table row per run as it ends; exits non-zero when a run did not hold.
+// Half the runs also quit the program at a random moment (the container and window gone, the
+// session only in a credential store that is slow and refuses one write in six), start it
+// again from what the store kept and carry the run on: the new start must be signed in.
 // The same seed draws the same faults at the same moments; `first` replays from that run on.
 // QB_SOAK_TRACE=1 writes every change of the panel's state to standard error.
 #include "api/live_test_api.h"
 #include "app/routes.h"
 #include "await_task.h"
 #include "clumsy_hands.h"
+#include "flaky_keychain.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "run_record.h"
 #include "shell/providers.h"
+#include "shell/startup.h"
+#include "shell/store_at_quit.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "soak_faults.h"
@@ -48,12 +54,14 @@ struct Outcome {
     int connectionsLeft = -1;
     int errors = 0;
     qint64 ms = 0;
+    QString quit; // when the program quit, and whether it started again signed in
+    bool signedInAgain = true;
 
     bool held() const
     {
         return phase
             == QStringLiteral("Finished") && differ.isEmpty() && longestBusyMs <= commandTimeoutMs && report
-                              && connectionsLeft == 0;
+                              && connectionsLeft == 0 && signedInAgain;
     }
 };
 
@@ -161,13 +169,15 @@ QByteArray sha256(const QByteArray &bytes)
 class Soak
 {
 public:
-    Soak(SimulatorProcess &sim, ShellWindow &shell)
+    Soak(SimulatorProcess &sim, ShellWindow &shell, std::shared_ptr<FlakyKeychain> keychain)
         : m_sim(sim)
         , m_shell(shell)
+        , m_keychain(std::move(keychain))
     {
     }
 
-    Outcome play(const RunPlan &plan, const std::vector<Slip> &slips)
+    // `quitAtMs`: when, after the first question opened, the program quits and starts again.
+    Outcome play(const RunPlan &plan, const std::vector<Slip> &slips, std::optional<qint64> quitAtMs)
     {
         Outcome outcome;
         QElapsedTimer clock;
@@ -185,29 +195,33 @@ public:
             outcome.phase = QStringLiteral("not started");
             return outcome;
         }
-        Providers &app = *m_shell.providers;
-        app.routerProvider()->push(Routes::run(id),
-                                   QVariant::fromValue(RunArgs{id, QString::fromStdString(session.value("title", "")),
-                                                               session.value("questionCount", 0), session.value("invited", 0)}));
-        waitUntil([&] { return app.runProvider()->find(id) != nullptr; }, 10'000);
-        RunController *run = app.runProvider()->find(id);
+        const RunArgs args{id, QString::fromStdString(session.value("title", "")), session.value("questionCount", 0),
+                           session.value("invited", 0)};
+        RunController *run = openRun(args);
         if (!run) {
             outcome.phase = QStringLiteral("no page");
             return outcome;
         }
-        const BusyWatch busy(*run);
-        QObject::connect(run, &RunController::toast, run,
-                         [&outcome](const QString &, bool isError) { outcome.errors += isError; });
-        if (qEnvironmentVariableIsSet("QB_SOAK_TRACE")) {
-            QObject::connect(run, &RunController::stateChanged, run, [run, clock] {
-                qInfo("%7.3f s: %s q%d%s%s", clock.elapsed() / 1000.0, qPrintable(phaseName(run->phase())),
-                      run->question().index + 1, run->online() ? "" : " offline", run->busy() ? " busy" : "");
-            });
-        }
+        std::optional<BusyWatch> busy;
+        std::optional<Teacher> teacher;
+        std::optional<ClumsyHands> hands;
+        qint64 longestBusyBefore = 0;
+        const auto attach = [&](std::vector<Slip> slipsLeft) {
+            busy.emplace(*run);
+            QObject::connect(run, &RunController::toast, run,
+                             [&outcome](const QString &, bool isError) { outcome.errors += isError; });
+            if (qEnvironmentVariableIsSet("QB_SOAK_TRACE")) {
+                QObject::connect(run, &RunController::stateChanged, run, [run, clock] {
+                    qInfo("%7.3f s: %s q%d%s%s", clock.elapsed() / 1000.0, qPrintable(phaseName(run->phase())),
+                          run->question().index + 1, run->online() ? "" : " offline", run->busy() ? " busy" : "");
+                });
+            }
+            teacher.emplace(*run);
+            hands.emplace(*m_shell.window, *run, std::move(slipsLeft));
+        };
+        attach(slips);
         m_sim.control(QStringLiteral("runs/%1/join").arg(id), J{{"count", plan.students}});
 
-        Teacher teacher(*run);
-        ClumsyHands hands(*m_shell.window, *run, slips);
         QElapsedTimer sinceFirstQuestion;
         size_t next = 0;
         while (clock.elapsed() < runLimitMs && run->phase() != RunPhase::Finished && run->phase() != RunPhase::Cancelled) {
@@ -216,9 +230,30 @@ public:
             while (sinceFirstQuestion.isValid() && next < plan.faults.size()
                    && sinceFirstQuestion.elapsed() >= plan.faults[next].atMs)
                 pullOnPanel(plan.faults[next++], *run);
+            if (quitAtMs && sinceFirstQuestion.isValid() && sinceFirstQuestion.elapsed() >= *quitAtMs) {
+                longestBusyBefore = std::max(longestBusyBefore, busy->longestMs());
+                hands.reset();
+                teacher.reset();
+                busy.reset();
+                outcome.signedInAgain = quitAndStartAgain();
+                outcome.quit
+                    = QStringLiteral("@%1s %2")
+                                         .arg(*quitAtMs / 1000.0, 0, 'f', 1)
+                                         .arg(outcome.signedInAgain ? QStringLiteral("signed in") : QStringLiteral("SIGNED OUT"));
+                quitAtMs.reset();
+                run = openRun(args);
+                if (!run) {
+                    outcome.phase = QStringLiteral("no page after the restart");
+                    return outcome;
+                }
+                std::vector<Slip> slipsLeft;
+                std::copy_if(slips.begin(), slips.end(), std::back_inserter(slipsLeft),
+                             [&](const Slip &slip) { return slip.atMs > sinceFirstQuestion.elapsed(); });
+                attach(std::move(slipsLeft));
+            }
             if (!plan.autoMode)
-                teacher.act();
-            hands.tick(sinceFirstQuestion.isValid() ? sinceFirstQuestion.elapsed() : -1);
+                teacher->act();
+            hands->tick(sinceFirstQuestion.isValid() ? sinceFirstQuestion.elapsed() : -1);
             QTest::qWait(50);
         }
         // Faults planned after the end still go: a finished run must stay finished.
@@ -245,7 +280,8 @@ public:
                                                               : QStringLiteral(" offline"))
                                                                   .arg(run->busy() ? QStringLiteral(" busy") : QString()));
         }
-        outcome.longestBusyMs = busy.longestMs();
+        outcome.longestBusyMs = std::max(longestBusyBefore, busy->longestMs());
+        Providers &app = *m_shell.providers;
 
         const J report = m_sim.control(QStringLiteral("runs/%1/report").arg(id));
         try {
@@ -265,6 +301,38 @@ public:
     }
 
 private:
+    RunController *openRun(const RunArgs &args)
+    {
+        Providers &app = *m_shell.providers;
+        app.routerProvider()->push(Routes::run(args.sessionId), QVariant::fromValue(args));
+        waitUntil([&] { return app.runProvider()->find(args.sessionId) != nullptr; }, 10'000);
+        return app.runProvider()->find(args.sessionId);
+    }
+
+    // The program ends as it does when its window closes (the store's writes waited for,
+    // within their bound), then starts again from what the store kept. True when that start
+    // is signed in with a session the auth service still takes.
+    bool quitAndStartAgain()
+    {
+        finishStoreWrites(*m_shell.providers);
+        m_shell.close();
+        std::optional<AuthSession> kept = awaitTask(loadSession(*m_keychain));
+        const QString failure = m_shell.open(m_sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false},
+                                             m_keychain, std::move(kept));
+        if (!failure.isEmpty())
+            return false;
+        SessionController &session = *m_shell.providers->sessionProvider();
+        bool signedIn = false;
+        try {
+            signedIn = session.signedIn() && awaitTask(session.refresh()).has_value();
+        } catch (const std::exception &) {
+        }
+        // Signed out, the soak goes on as the teacher would: by signing in again.
+        if (!session.signedIn())
+            awaitTask(session.signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
+        return signedIn;
+    }
+
     void pullOnPanel(const Fault &fault, RunController &run)
     {
         if (beforeTheRun(fault))
@@ -291,6 +359,7 @@ private:
 
     SimulatorProcess &m_sim;
     ShellWindow &m_shell;
+    std::shared_ptr<FlakyKeychain> m_keychain;
 };
 
 void print(const char *format, auto... values)
@@ -316,7 +385,8 @@ int main(int argc, char **argv)
         return 2;
     }
     ShellWindow shell;
-    const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false});
+    const auto keychain = std::make_shared<FlakyKeychain>(std::uint32_t(seed));
+    const QString failure = shell.open(sim, AppSettings{.muted = true, .textScale = 1.0, .signOutAfterTest = false}, keychain);
     if (!failure.isEmpty()) {
         print("window did not open: %s\n", qPrintable(failure));
         return 2;
@@ -325,9 +395,10 @@ int main(int argc, char **argv)
         shell.providers->sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
 
     print("soak: %d runs, seed %llu (replay: bench/soak/run %d %llu)\n\n", runs, seed, runs, seed);
-    print("| run | test | mode | faults | slips | end | record | longest busy | report | conns left | errors | s | held |\n");
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    Soak soak(sim, shell);
+    print("| run | test | mode | faults | slips | quit | end | record | longest busy | report | conns left | errors | s | held "
+          "|\n");
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    Soak soak(sim, shell, keychain);
     int held = 0;
     for (int i = first - 1; i < first - 1 + runs; ++i) {
         std::mt19937 random(std::uint32_t(seed * 1'000'003u + quint64(i)));
@@ -342,11 +413,16 @@ int main(int argc, char **argv)
         QStringList slipNames;
         for (const Slip &slip : slips)
             slipNames << QStringLiteral("%1@%2s").arg(nameOf(slip)).arg(slip.atMs / 1000.0, 0, 'f', 1);
-        const Outcome outcome = soak.play(plan, slips);
+        // Drawn apart from the faults, so that a seed still replays the same faults.
+        std::mt19937 quitting(std::uint32_t(seed * 7'919u + quint64(i)));
+        const std::optional<qint64> quitAtMs = std::bernoulli_distribution(0.5)(quitting)
+            ? std::optional<qint64>(std::uniform_int_distribution<qint64>(500, 9000)(quitting))
+            : std::nullopt;
+        const Outcome outcome = soak.play(plan, slips, quitAtMs);
         held += outcome.held();
-        print("| %d | %s | %s | %s | %s | %s | %s | %.1f s | %s | %d | %d | %.0f | %s |\n", i + 1, qPrintable(plan.testId),
+        print("| %d | %s | %s | %s | %s | %s | %s | %s | %.1f s | %s | %d | %d | %.0f | %s |\n", i + 1, qPrintable(plan.testId),
               plan.autoMode ? "auto" : "teacher", qPrintable(plan.faultList()),
-              qPrintable(slipNames.join(QStringLiteral(", "))), qPrintable(outcome.phase),
+              qPrintable(slipNames.join(QStringLiteral(", "))), qPrintable(outcome.quit), qPrintable(outcome.phase),
                          outcome.differ.isEmpty()
                              ? "same"
                              : qPrintable(QStringLiteral("differs: ") + outcome.differ.join(QLatin1Char(' '))),
@@ -354,7 +430,7 @@ int main(int argc, char **argv)
                                           outcome.connectionsLeft, outcome.errors, outcome.ms / 1000.0,
                                           outcome.held() ? "yes" : "**NO**");
     }
-    print("\nheld %d of %d (seed %llu)\n", held, runs, seed);
+    print("\nheld %d of %d (seed %llu); the keychain refused %d writes\n", held, runs, seed, keychain->refused);
     shell.close();
     return held == runs ? 0 : 1;
 }

@@ -27,6 +27,28 @@ Q_SIGNALS:
     void done();
 };
 
+namespace {
+
+// The server's session ends too; a token that ran out (an hour-long run on one token) is
+// refused, so a fresh one is taken first. The tokens it brings are used for this alone.
+// A free function: the holder may be gone by the time the answers come.
+QCoro::Task<> endServerSession(AuthApi *api, AuthSession session)
+{
+    QString accessToken = session.accessToken();
+    if (session.expiresWithin(SessionController::signOutMargin)) {
+        try {
+            const AuthSession fresh = co_await api->refresh(session.refreshToken());
+            accessToken = fresh.accessToken();
+        } catch (const std::exception &) {
+            // The sign-in has expired or the service is out of reach: the local sign-out stands.
+            co_return;
+        }
+    }
+    co_await api->signOut(accessToken);
+}
+
+} // namespace
+
 SessionController::SessionController(std::optional<AuthSession> initial, AuthApi &api, KeyValueStore &store,
                                      std::function<GraphqlClient &()> graphql, QObject *parent)
     : QObject(parent)
@@ -90,7 +112,7 @@ void SessionController::signOut()
     m_flight.reset();
     makeCurrent(std::nullopt);
     if (previous)
-        m_api.signOut(previous->accessToken());
+        endServerSession(&m_api, *previous);
 }
 
 QCoro::Task<std::optional<AuthSession>> SessionController::refresh()

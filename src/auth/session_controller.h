@@ -62,7 +62,8 @@ public:
     // is signed out at the auth service and never published nor stored. True when admitted.
     QCoro::Task<bool> signInIf(QString email, QString password, std::function<bool(const AuthSession &)> admit);
     // Makes the value none (deleting the stored copy) and tells the auth service without
-    // waiting. A refresh still in flight is discarded when it completes.
+    // waiting, with a fresh token when the session's has run out. A refresh still in flight
+    // is discarded when it completes.
     Q_INVOKABLE void signOut();
     // The new session, or none when signed out or the sign-in has expired. Concurrent calls
     // share one request. Network failures reach every caller and keep the session.
@@ -79,6 +80,10 @@ public:
 
     // A write of the session to the store is on its way or due.
     bool storing() const { return m_stored.pending(); }
+    // What writes the session to the store, for the program's end to wait on.
+    WriteBehind &storeWriter() { return m_stored; }
+    // A token that runs out within this margin is refreshed before the sign-out presents it.
+    static constexpr std::chrono::seconds signOutMargin{10};
 
 Q_SIGNALS:
     void valueChanged();

@@ -6,6 +6,7 @@
 #include "shell/quit_on_close.h"
 #include "shell/renderer_choice.h"
 #include "shell/startup.h"
+#include "shell/store_at_quit.h"
 #include "shell/window_options.h"
 #include "store/secure_key_value_store.h"
 #include "ui/fonts.h"
@@ -100,5 +101,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     window->show();
     window->requestActivate();
 
-    return QGuiApplication::exec();
+    const int exitCode = QGuiApplication::exec();
+    finishStoreWrites(*providers);
+    return exitCode;
 }

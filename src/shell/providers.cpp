@@ -144,6 +144,13 @@ SessionController *Providers::sessionProvider()
     return m_session;
 }
 
+std::vector<WriteBehind *> Providers::storeWriters()
+{
+    if (!m_session)
+        return {};
+    return {&m_session->storeWriter()};
+}
+
 void Providers::forgetAccount()
 {
     m_accountScope->cancel();

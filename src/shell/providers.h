@@ -22,6 +22,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AuthApi;
 class GraphqlClient;
@@ -103,6 +104,9 @@ public:
     // What the views' features need of the program, each in a small service of its own.
     RunStarts *startsProvider();
     ReportArchive *reportsProvider();
+
+    // What writes to the credential store behind the holders of its values.
+    std::vector<WriteBehind *> storeWriters();
 
     // Makes this container the `App` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);

@@ -12,7 +12,8 @@
 // for the store: a slow credential store (a busy D-Bus, an unlock prompt behind the full-screen
 // window) holds nothing up. Writes go one at a time in the order of the changes; a value that
 // changed again while a write was on its way is written after it, in its newest form only.
-// A write that fails is logged; the next change writes again.
+// A write the store refuses is logged and tried again after a pause that grows to 30 s, while
+// the program runs; a newer value, when there is one, is the one tried.
 class QB_APP_EXPORT WriteBehind
 {
 public:
@@ -27,9 +28,12 @@ public:
     void write(std::optional<QString> value);
     // A write is on its way or due.
     bool pending() const;
+    // A write waiting for its next try goes now: the program is about to end.
+    void flush();
+    const QString &key() const;
 
 private:
-    struct Queue;
+    class Queue;
     // Writes until nothing is due; the queue, not its holder, keeps what it needs.
     static QCoro::Task<> drain(std::shared_ptr<Queue> queue);
 

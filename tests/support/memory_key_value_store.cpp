@@ -6,12 +6,12 @@ QCoro::Task<std::optional<QString>> MemoryKeyValueStore::read(QString key)
     co_return found == values.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
-QCoro::Task<> MemoryKeyValueStore::write(QString key, std::optional<QString> value)
+QCoro::Task<bool> MemoryKeyValueStore::write(QString key, std::optional<QString> value)
 {
     ++writes;
     if (value)
         values.insert(key, *value);
     else
         values.remove(key);
-    co_return;
+    co_return true;
 }

@@ -12,5 +12,5 @@ public:
     int writes = 0;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<> write(QString key, std::optional<QString> value) override;
+    QCoro::Task<bool> write(QString key, std::optional<QString> value) override;
 };

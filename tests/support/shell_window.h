@@ -19,20 +19,22 @@ struct ShellWindow {
     std::unique_ptr<QQuickWindow> window;
 
     // Empty when the window is shown, else what went wrong.
-    // Values are kept in memory unless a `store` is given.
-    QString open(const SimulatorProcess &sim, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {})
+    // Values are kept in memory unless a `store` is given; `session` is the one restored.
+    QString open(const SimulatorProcess &sim, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {},
+                 std::optional<AuthSession> session = std::nullopt)
     {
-        return open(sim.origin(), settings, std::move(store));
+        return open(sim.origin(), settings, std::move(store), std::move(session));
     }
 
     // The same against a simulator at `origin` ("http://127.0.0.1:PORT") started elsewhere.
-    QString open(const QString &origin, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {})
+    QString open(const QString &origin, AppSettings settings = {}, std::shared_ptr<KeyValueStore> store = {},
+                 std::optional<AuthSession> session = std::nullopt)
     {
         if (!store)
             store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin, .authApiKey = SimulatorProcess::defaultAuthKey()};
-        providers
-            = std::make_unique<Providers>(config, StartValues{.store = std::move(store), .settings = settings, .session = {}});
+        providers = std::make_unique<Providers>(
+            config, StartValues{.store = std::move(store), .settings = settings, .session = std::move(session)});
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers->attachTo(*engine);

@@ -58,7 +58,7 @@ public:
     bool failNext = false;
 
     QCoro::Task<std::optional<QString>> read(QString key) override { co_return values.value(key); }
-    QCoro::Task<> write(QString key, std::optional<QString> value) override
+    QCoro::Task<bool> write(QString key, std::optional<QString> value) override
     {
         mostAtOnce = std::max(mostAtOnce, ++writing);
         co_await QCoro::sleepFor(m_delay);
@@ -70,6 +70,7 @@ public:
             values.insert(key, *value);
         else
             values.remove(key);
+        co_return true;
     }
 
 private:
@@ -664,6 +665,58 @@ private Q_SLOTS:
         const QStringList lines = logLines.mid(logged);
         QVERIFY2(lines.contains(u"Secure store: qb.teacher.session not written: The collection is locked"_qs),
                  qPrintable(lines.join(u'\n')));
+    }
+
+    // The server's session ends with the local one, even when the token ran out during a
+    // long run; when the service refuses or cannot be reached, the local sign-out stands.
+    void signOutPresentsAFreshToken_data()
+    {
+        QTest::addColumn<int>("expiresIn");
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<QByteArray>("presented"); // "old", "fresh" or "" for no logout call
+        QTest::newRow("still valid") << 3600 << 200 << QByteArray("old");
+        QTest::newRow("runs out in 5 s") << 5 << 200 << QByteArray("fresh");
+        QTest::newRow("ran out an hour ago") << -3600 << 200 << QByteArray("fresh");
+        QTest::newRow("refresh refused") << -3600 << 400 << QByteArray();
+        QTest::newRow("auth service down") << -3600 << 503 << QByteArray();
+    }
+    void signOutPresentsAFreshToken()
+    {
+        QFETCH(int, expiresIn);
+        QFETCH(int, refreshStatus);
+        QFETCH(QByteArray, presented);
+        const QString fresh = TestTokens::forCompany(u"c1"_qs, 3600s);
+        StubHttpServer server;
+        server.setHandler([&](const StubHttpServer::Request &request) {
+            if (request.path() == "/auth/v1/logout")
+                return Answer::json(204, "");
+            if (refreshStatus != 200)
+                return Answer::json(refreshStatus, R"({"error_code":"refresh_token_not_found"})");
+            return Answer::json(200, TestTokens::tokenAnswer(fresh, u"r2"_qs, TestTokens::epochSecondsIn(3600s)));
+        });
+        SupabaseAuthApi api(configFor(server), m_http);
+        MemoryKeyValueStore store;
+        const auto session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, std::chrono::seconds(expiresIn)), u"r1"_qs);
+        store.values.insert(StoreKeys::session(), QString::fromStdString(session.toJson().dump()));
+        SessionController controller(session, api, store, nullptr);
+
+        controller.signOut();
+        QVERIFY(!controller.signedIn());
+        QTRY_VERIFY(!store.values.contains(StoreKeys::session()));
+        QTest::qWait(200);
+        QByteArrayList logouts;
+        for (const StubHttpServer::Request &request : server.requests()) {
+            if (request.path() == "/auth/v1/logout")
+                logouts << request.header("authorization");
+        }
+        if (presented.isEmpty()) {
+            QCOMPARE(logouts, QByteArrayList());
+            return;
+        }
+        const QString token = presented == "old" ? session.accessToken() : fresh;
+        QCOMPARE(logouts, QByteArrayList{"Bearer " + token.toUtf8()});
+        QVERIFY(!controller.signedIn());
+        QVERIFY(!store.values.contains(StoreKeys::session()));
     }
 
     void failedSwitchDoesNotRefresh()

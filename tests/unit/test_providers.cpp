@@ -316,6 +316,41 @@ private Q_SLOTS:
         QVERIFY(pageGoneFirst);
     }
 
+    // A cookie the back end set for one teacher (a load balancer's, a session's) never rides
+    // along with the next teacher's requests on a shared panel.
+    void signOutForgetsTheTeachersCookies()
+    {
+        StubHttpServer server;
+        server.setHandler([](const StubHttpServer::Request &request) {
+            if (request.path() == "/auth/v1/logout")
+                return Answer::json(204, "");
+            if (request.path() == "/auth/v1/token")
+                return Answer::json(200,
+                                    TestTokens::tokenAnswer(TestTokens::forCompany(u"c2"_qs, 3600s, u"bo@x.y"_qs), u"rb"_qs,
+                                                            TestTokens::epochSecondsIn(3600s)));
+            return Answer::json(200, R"({"data":{"ok":true}})").withHeader("set-cookie", "lb=first-teacher; Path=/");
+        });
+        const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
+        Providers providers(config,
+                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                        .settings = {},
+                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        const auto lastCookie = [&] {
+            const auto requests = server.requests();
+            const auto last = std::find_if(requests.crbegin(), requests.crend(),
+                                           [](const StubHttpServer::Request &request) { return request.path() == "/graphql"; });
+            return last == requests.crend() ? QByteArray("(none)") : last->header("cookie");
+        };
+        awaitTask(providers.graphqlProvider().query(u"{ ok }"_qs));
+        awaitTask(providers.graphqlProvider().query(u"{ ok }"_qs));
+        QCOMPARE(lastCookie(), QByteArray("lb=first-teacher"));
+
+        providers.sessionProvider()->signOut();
+        awaitTask(providers.sessionProvider()->signIn(u"bo@x.y"_qs, u"secret-password"_qs));
+        awaitTask(providers.graphqlProvider().query(u"{ ok }"_qs));
+        QCOMPARE(lastCookie(), QByteArray());
+    }
+
     void routerFollowsTheSession()
     {
         StubHttpServer server;
