@@ -55,6 +55,24 @@ class TestLiveHubE2e : public QObject
         return text(run.at("id"));
     }
 
+    // Long polling (or event streams), every hub request checked for its token, and the
+    // session's token refreshed to one of `seconds`.
+    void useHttpTransportsWithTokensOf(int seconds, bool eventStreams)
+    {
+        sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", false}, {"serverSentEvents", eventStreams}});
+        sim.control(QStringLiteral("hub/auth"), JsonValue{{"everyRequest", true}});
+        sim.control(QStringLiteral("token-lifetime"), JsonValue{{"seconds", seconds}});
+        awaitTask(providers->sessionProvider()->refresh());
+    }
+
+    // The run held to the end on the one connection it began with.
+    void expectStillTheConnection(const JsonValue &opened)
+    {
+        const JsonValue held = sim.control(QStringLiteral("hub/connections"));
+        QCOMPARE(int(held.size()), 1);
+        QCOMPARE(text(held.at(0).at("connectionId")), text(opened.at(0).at("connectionId")));
+    }
+
     // The transports of the hub's connections.
     QStringList hostTransports()
     {
@@ -191,11 +209,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, eventStreams);
         QFETCH(QString, transport);
-        sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", false}, {"serverSentEvents", eventStreams}});
-        sim.control(QStringLiteral("hub/auth"), JsonValue{{"everyRequest", true}});
         // Tokens of 3 s: each request finds its token about to expire and refreshes it first.
-        sim.control(QStringLiteral("token-lifetime"), JsonValue{{"seconds", 3}});
-        awaitTask(providers->sessionProvider()->refresh());
+        useHttpTransportsWithTokensOf(3, eventStreams);
 
         const QString sessionId = startRun();
         RunHandle handle(*providers->runProvider(),
@@ -228,9 +243,7 @@ private Q_SLOTS:
         // Held to the end on the connection it began with; nothing was refused on the way, and
         // the requests of that one connection carried one fresh token after another.
         QVERIFY(!wentOffline);
-        const JsonValue held = sim.control(QStringLiteral("hub/connections"));
-        QCOMPARE(int(held.size()), 1);
-        QCOMPARE(text(held.at(0).at("connectionId")), text(opened.at(0).at("connectionId")));
+        expectStillTheConnection(opened);
         std::set<std::string> tokens;
         for (const JsonValue &request : sim.control(QStringLiteral("requests?path=/hubs/study/livetest"))) {
             QVERIFY2(request.value("status", 0) != 401, request.dump().c_str());
@@ -245,11 +258,8 @@ private Q_SLOTS:
     // holds on its one connection and takes a new token once the service is back.
     void holdsARunWhileTheAuthServiceIsDown()
     {
-        sim.control(QStringLiteral("hub/transports"), JsonValue{{"webSockets", false}, {"serverSentEvents", false}});
-        sim.control(QStringLiteral("hub/auth"), JsonValue{{"everyRequest", true}});
         // Tokens of 50 s: each one is inside the last minute from the start.
-        sim.control(QStringLiteral("token-lifetime"), JsonValue{{"seconds", 50}});
-        awaitTask(providers->sessionProvider()->refresh());
+        useHttpTransportsWithTokensOf(50, false);
 
         const QString sessionId = startRun();
         RunHandle handle(*providers->runProvider(),
@@ -272,9 +282,11 @@ private Q_SLOTS:
             sim.control(QStringLiteral("runs/") + sessionId + QStringLiteral("/join"), JsonValue{{"count", 1}});
             ++joined;
             QTRY_COMPARE_WITH_TIMEOUT(run->state().lobby.joined, joined, 5000);
+            // Read only while the service is surely still down: its 30 s began before this timer.
+            if (down.elapsed() < 29000)
+                QCOMPARE(providers->sessionProvider()->value()->accessToken(), tokenBefore);
             QTest::qWait(2500);
         }
-        QCOMPARE(providers->sessionProvider()->value()->accessToken(), tokenBefore);
 
         // Back: the next request refreshes, and the run goes on to its results.
         run->next();
@@ -287,9 +299,7 @@ private Q_SLOTS:
         QVERIFY(!run->state().error);
 
         QVERIFY(!wentOffline);
-        const JsonValue held = sim.control(QStringLiteral("hub/connections"));
-        QCOMPARE(int(held.size()), 1);
-        QCOMPARE(text(held.at(0).at("connectionId")), text(opened.at(0).at("connectionId")));
+        expectStillTheConnection(opened);
         int refusedRefreshes = 0;
         for (const JsonValue &request : sim.control(QStringLiteral("requests?path=/auth/v1/token")))
             refusedRefreshes += request.value("status", 0) == 503 ? 1 : 0;

@@ -94,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(textOf([&] { awaitTask(api.signIn(QStringLiteral("asha@school.test"), QStringLiteral("pw"))); }), noConnection);
     }
 
-    // A refresh that breaks is a network failure: the teacher stays signed in.
+    // A refresh that breaks is a network failure: the teacher stays signed in. The token has
+    // too little left to be used meanwhile, so the failure reaches the asker.
     void refreshKeepsTheSession_data() { cuts_data(); }
     void refreshKeepsTheSession()
     {
@@ -103,7 +104,7 @@ private Q_SLOTS:
         server.setDefault(cutOff(tokenAnswer(), cut));
         SupabaseAuthApi api(configFor(server), http);
         MemoryKeyValueStore store;
-        const auto expiring = AuthSession::fromTokens(TestTokens::forCompany(QStringLiteral("c1"), 30s), QStringLiteral("r1"));
+        const auto expiring = AuthSession::fromTokens(TestTokens::forCompany(QStringLiteral("c1"), 3s), QStringLiteral("r1"));
         SessionController controller(expiring, api, store, nullptr);
         QCOMPARE(textOf([&] { awaitTask(controller.validToken()); }), noConnection);
         QVERIFY(controller.signedIn());
