@@ -54,6 +54,16 @@ struct Screen {
         now += 5'000;
     }
     void push(HostEvent event) { hub->channel.add(std::move(event)); }
+    // The press that asks `confirmation`.
+    void ask(RunScreenModel::Confirmation confirmation)
+    {
+        if (confirmation == RunScreenModel::StartAnyway)
+            model.start();
+        else if (confirmation == RunScreenModel::EndNow)
+            model.endEarly();
+        else
+            model.close();
+    }
     // Commands sent after joining.
     QStringList sent() const { return hub->calls.mid(1); }
 
@@ -154,12 +164,7 @@ private Q_SLOTS:
         QFETCH(RunScreenModel::Confirmation, asked);
         QFETCH(int, moveTo);
         Screen screen(phase, 0);
-        if (asked == RunScreenModel::StartAnyway)
-            screen.model.start();
-        else if (asked == RunScreenModel::EndNow)
-            screen.model.endEarly();
-        else
-            screen.model.close();
+        screen.ask(asked);
         QCOMPARE(screen.model.confirmation(), asked);
 
         switch (moveTo) {
@@ -279,12 +284,7 @@ private Q_SLOTS:
         QFETCH(RunPhase::Value, phase);
         QFETCH(RunScreenModel::Confirmation, asked);
         Screen screen(phase, 0);
-        if (asked == RunScreenModel::StartAnyway)
-            screen.model.start();
-        else if (asked == RunScreenModel::EndNow)
-            screen.model.endEarly();
-        else
-            screen.model.close();
+        screen.ask(asked);
         QCOMPARE(screen.model.confirmation(), asked);
         screen.hub->loseConnection();
         QTRY_VERIFY(!screen.run->online());
