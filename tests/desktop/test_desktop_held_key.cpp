@@ -10,8 +10,8 @@ using J = nlohmann::ordered_json;
 
 // A presenter remote's forward key held down on a real desktop: pressed and released through
 // XTest, the X server's own auto-repeat in between (30 a second after 300 ms), as a clicker
-// whose button sticks sends it. Each hold is one step. QB_HOLDS sets how many holds
-// (scripts/desktop-soak runs twenty).
+// whose button sticks sends it. Each hold is one step. QB_HOLDS sets how many holds in
+// one run, up to twelve (scripts/desktop-soak runs twenty over two runs).
 class TestDesktopHeldKey : public QObject
 {
     Q_OBJECT
@@ -56,7 +56,9 @@ private Q_SLOTS:
         run->next();
         QTRY_COMPARE_WITH_TIMEOUT(run->phase(), RunPhase::Question, 15000);
 
+        // One run has twelve steps: six questions, each revealed and moved on from.
         const int holds = std::max(1, qEnvironmentVariableIntValue("QB_HOLDS"));
+        QVERIFY2(holds <= 12, "a run has twelve steps; hold more over several runs");
         for (int hold = 1; hold <= holds; ++hold) {
             QTRY_VERIFY_WITH_TIMEOUT(!run->busy(), 15000);
             QTest::qWait(int(PresenterRemote::settleTime.count()) + 200);
