@@ -5,13 +5,28 @@
 //
 // Signs in, opens the run's page on the laptop and ends when its event loop does, as the
 // program does. Prints "stage split CONSOLE STAGE" (the two X windows) or "stage in window"
-// at each placement of the stage, and "ended" once the event loop has returned.
+// at each placement of the stage, "closing" when its window is asked to close, and "ended" once
+// the event loop has returned.
 #include "desktop_run.h"
 #include "shell/quit_on_close.h"
 
 #include <cstdio>
 
 namespace {
+
+// Says when the window manager asks the window to close.
+class CloseWatch : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            std::printf("closing\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
 
 void sayWhereTheStageIs(QWindow &console)
 {
@@ -54,6 +69,8 @@ int main(int argc, char **argv)
     QTest::qWait(500);
     sayWhereTheStageIs(console);
     QObject::connect(placement, &StagePlacement::placementChanged, &app, [&console] { sayWhereTheStageIs(console); });
+    CloseWatch closeWatch;
+    shell.window->installEventFilter(&closeWatch);
     const int code = QGuiApplication::exec();
     std::printf("ended\n");
     return code;

@@ -118,9 +118,18 @@ private Q_SLOTS:
         // The teacher's window has the keyboard (the presenter test sees to that it keeps it).
         XDesktop::activate(console);
         QTRY_COMPARE_WITH_TIMEOUT(XDesktop::focusWindow(), console, 5000);
+        // Now and then (once in some eighty closes) openbox lets an Alt+F4 sent through XTest
+        // go by without closing anything; the program never hears of it, so it is pressed
+        // again. What is timed is from the press that reached the window.
         QElapsedTimer closing;
-        closing.start();
-        QVERIFY(XDesktop::key(QStringLiteral("alt+F4")));
+        for (int press = 1;; ++press) {
+            closing.start();
+            QVERIFY(XDesktop::key(QStringLiteral("alt+F4")));
+            if (waitForLine(QStringLiteral("closing"), 3000) == QStringLiteral("closing"))
+                break;
+            QVERIFY2(press < 3 && panel.state() == QProcess::Running, qPrintable(said.join(u'|')));
+            qWarning("Alt+F4 did not reach the window; pressed again");
+        }
         QTRY_VERIFY_WITH_TIMEOUT(panel.state() == QProcess::NotRunning, 10'000);
         const qint64 took = closing.elapsed();
         qInfo().noquote() << QStringLiteral("ended %1 ms after Alt+F4").arg(took);
