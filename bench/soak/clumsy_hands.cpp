@@ -132,10 +132,8 @@ bool ClumsyHands::click(const QString &key)
 {
     const WindowDriver driver{&m_window};
     QQuickItem *item = driver.find(key);
-    if (!item)
-        return false;
-    ViewActions::click(&m_window, item);
-    return true;
+    // A live screen may take the item away while the click waits for it to settle.
+    return item && ViewActions::tryClick(&m_window, item);
 }
 
 void ClumsyHands::forwardKey(bool repeat, int delayMs)

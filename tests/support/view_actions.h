@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -74,22 +75,38 @@ inline void reveal(QQuickItem *item)
     }
 }
 
-// Waits for page transitions above the item to end: a page in motion takes no clicks.
-inline void settle(QQuickItem *item)
+// Waits for page transitions above the item to end: a page in motion takes no clicks. False when
+// a transition never ends or the item went away meanwhile, as a live screen's items may.
+inline bool settle(const QPointer<QQuickItem> &item)
 {
-    for (QQuickItem *parent = item ? item->parentItem() : nullptr; parent; parent = parent->parentItem()) {
-        if (parent->inherits("QQuickStackView"))
-            QVERIFY(QTest::qWaitFor([parent] { return !parent->property("busy").toBool(); }, 3000));
+    for (QPointer<QQuickItem> parent = item ? item->parentItem() : nullptr; parent; parent = parent->parentItem()) {
+        if (parent->inherits("QQuickStackView")
+            && !QTest::qWaitFor([parent] { return !parent || !parent->property("busy").toBool(); }, 3000))
+            return false;
+        if (!parent)
+            return false;
     }
+    return !item.isNull();
+}
+
+// Clicks the item's centre once it can take the click; false when it went away before.
+inline bool tryClick(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointer<QQuickItem> target = item;
+    if (!settle(target))
+        return false;
+    reveal(target);
+    QTest::qWait(20);
+    if (!target)
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    return true;
 }
 
 inline void click(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY2(item, "nothing to click");
-    settle(item);
-    reveal(item);
-    QTest::qWait(20);
-    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QVERIFY2(tryClick(window, item), "the item went away, or its page never settled, before the click");
 }
 
 } // namespace ViewActions
