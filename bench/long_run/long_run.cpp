@@ -17,7 +17,7 @@
 #include "drawn_in_software.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "object_census.h"
 #include "shell/providers.h"
 #include "shell/renderer_choice.h"

@@ -19,7 +19,7 @@
 #include "flaky_keychain.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "run_record.h"
 #include "shell/providers.h"
 #include "shell/startup.h"
@@ -208,8 +208,9 @@ public:
         qint64 longestBusyBefore = 0;
         const auto attach = [&](std::vector<Slip> slipsLeft) {
             busy.emplace(*run);
-            QObject::connect(run, &RunController::toast, run,
-                             [&outcome](const QString &, bool isError) { outcome.errors += isError; });
+            // A failure the teacher is told of: one outside joining, where the error pane has it.
+            QObject::connect(run, &RunController::errorChanged, run,
+                             [&outcome, run] { outcome.errors += run->hasError() && run->phase() != RunPhase::Connecting; });
             if (qEnvironmentVariableIsSet("QB_SOAK_TRACE")) {
                 QObject::connect(run, &RunController::stateChanged, run, [run, clock] {
                     qInfo("%7.3f s: %s q%d%s%s", clock.elapsed() / 1000.0, qPrintable(phaseName(run->phase())),

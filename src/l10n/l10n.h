@@ -78,7 +78,6 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString pastResultsEmpty READ pastResultsEmpty CONSTANT)
     Q_PROPERTY(QString pastResultsEmptyHint READ pastResultsEmptyHint CONSTANT)
     Q_PROPERTY(QString allStudents READ allStudents CONSTANT)
-    Q_PROPERTY(QString liveRun READ liveRun CONSTANT)
 
     // Settings.
     Q_PROPERTY(QString sounds READ sounds CONSTANT)
@@ -183,10 +182,7 @@ class QB_APP_EXPORT L10n : public QObject
     Q_PROPERTY(QString consoleOnlyYou READ consoleOnlyYou CONSTANT)
     Q_PROPERTY(QString swapScreens READ swapScreens CONSTANT)
     Q_PROPERTY(QString closeLeaderboard READ closeLeaderboard CONSTANT)
-    Q_PROPERTY(QString stageHere READ stageHere CONSTANT)
     Q_PROPERTY(QString consoleAnswer READ consoleAnswer CONSTANT)
-    Q_PROPERTY(QString consoleNext READ consoleNext CONSTANT)
-    Q_PROPERTY(QString consoleNotAnswered READ consoleNotAnswered CONSTANT)
     Q_PROPERTY(QString consoleConnection READ consoleConnection CONSTANT)
     Q_PROPERTY(QString consoleOnline READ consoleOnline CONSTANT)
     Q_PROPERTY(QString consoleTransport READ consoleTransport CONSTANT)
@@ -274,7 +270,6 @@ public:
     QString pastResultsEmpty() const { return QStringLiteral("No results yet"); }
     QString pastResultsEmptyHint() const { return QStringLiteral("Run a live test and its result shows here."); }
     QString allStudents() const { return QStringLiteral("All students"); }
-    QString liveRun() const { return QStringLiteral("Live run"); }
 
     QString sounds() const { return QStringLiteral("Sounds"); }
     QString soundsHint() const { return QStringLiteral("Ding, drum roll and applause on this panel"); }
@@ -439,10 +434,7 @@ public:
     static QString presenterViewHint() { return QStringLiteral("The class sees the stage; this screen shows your console"); }
     static QString consoleOnlyYou() { return QStringLiteral("Only you see this screen"); }
     static QString swapScreens() { return QStringLiteral("Swap screens"); }
-    static QString stageHere() { return QStringLiteral("The stage is on the other screen"); }
     static QString consoleAnswer() { return QStringLiteral("Answer"); }
-    static QString consoleNext() { return QStringLiteral("Next"); }
-    static QString consoleNotAnswered() { return QStringLiteral("Not answered"); }
     static QString consoleConnection() { return QStringLiteral("Connection"); }
     static QString consoleOnline() { return QStringLiteral("Online"); }
     static QString consoleTransport() { return QStringLiteral("Transport"); }

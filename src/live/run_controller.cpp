@@ -1,7 +1,6 @@
 #include "run_controller.h"
 
 #include "core/failures.h"
-#include "run_cues.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -15,12 +14,6 @@ namespace {
 QCoro::Task<> disconnectDetached(std::shared_ptr<LiveTestHostHub> hub)
 {
     co_await hub->disconnect();
-}
-
-QStringList newestFirst(QStringList names)
-{
-    std::reverse(names.begin(), names.end());
-    return names;
 }
 
 bool isLive(const RunState &state)
@@ -95,18 +88,7 @@ void RunController::publish(RunState next)
     const RunState previous = std::exchange(m_state, std::move(next));
     Q_EMIT stateChanged();
     notifyParts(previous);
-
-    const RunCues cues = RunCues::between(previous, m_state);
-    if (cues.sound)
-        Q_EMIT soundCue(*cues.sound);
-    if (cues.inviteToast)
-        Q_EMIT toast(*cues.inviteToast, false);
-    if (cues.errorToast) {
-        const QPointer<RunController> alive(this);
-        Q_EMIT toast(*cues.errorToast, true);
-        if (alive)
-            clearError();
-    }
+    Q_EMIT moved(previous);
 }
 
 void RunController::notifyParts(const RunState &previous)
@@ -122,10 +104,8 @@ void RunController::notifyParts(const RunState &previous)
         Q_EMIT totalChanged();
     if (next.lobby.invited != previous.lobby.invited || next.lobby.joined != previous.lobby.joined)
         Q_EMIT lobbyCountsChanged();
-    if (next.lobby.joinedNames != previous.lobby.joinedNames)
-        m_joinedNames.setNames(newestFirst(next.lobby.joinedNames));
-    if (next.lobby.notJoinedNames != previous.lobby.notJoinedNames)
-        m_notJoinedNames.setNames(next.lobby.notJoinedNames);
+    if (next.lobby.joinedNames != previous.lobby.joinedNames || next.lobby.notJoinedNames != previous.lobby.notJoinedNames)
+        Q_EMIT lobbyNamesChanged();
     if (next.question != previous.question)
         Q_EMIT questionChanged();
     if (isLastQuestion(next) != isLastQuestion(previous))
@@ -133,10 +113,8 @@ void RunController::notifyParts(const RunState &previous)
     if (next.answered != previous.answered)
         Q_EMIT answeredChanged();
     const auto reveal = shownReveal(next);
-    if (reveal != shownReveal(previous) || (reveal && next.question != previous.question)) {
-        m_whoAnswered.setGroups(reveal ? WhoAnswered::groupsOf(next.questionValue(), *reveal) : QList<WhoAnsweredGroup>());
+    if (reveal != shownReveal(previous) || (reveal && next.question != previous.question))
         Q_EMIT revealChanged();
-    }
     if (next.finished != previous.finished)
         Q_EMIT resultsChanged();
     if (next.autoInfo != previous.autoInfo)

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "live_test_host_hub.h"
-#include "name_list_model.h"
 #include "run_state.h"
-#include "sound/sfx.h"
-#include "who_answered.h"
 
 #include <QObject>
 #include <QTimer>
@@ -19,8 +16,8 @@
 // away publishes nothing.
 //
 // Views read the state in parts, each with its own notification sent only when that part
-// changed: a flood of "answered" pushes touches the answered count and nothing else. The
-// name lists and who-answered groups are models whose rows keep their identity.
+// changed: a flood of "answered" pushes touches the answered count and nothing else. It tells
+// facts only; what the panel says and plays of them is the screens' own.
 class QB_APP_EXPORT RunController : public QObject
 {
     Q_OBJECT
@@ -33,15 +30,12 @@ class QB_APP_EXPORT RunController : public QObject
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     Q_PROPERTY(int invited READ invited NOTIFY lobbyCountsChanged)
     Q_PROPERTY(int joined READ joined NOTIFY lobbyCountsChanged)
-    Q_PROPERTY(NameListModel *joinedNames READ joinedNames CONSTANT)
-    Q_PROPERTY(NameListModel *notJoinedNames READ notJoinedNames CONSTANT)
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY questionChanged)
     Q_PROPERTY(LiveQuestion question READ question NOTIFY questionChanged)
     Q_PROPERTY(bool lastQuestion READ lastQuestion NOTIFY lastQuestionChanged)
     Q_PROPERTY(AnsweredCount answered READ answered NOTIFY answeredChanged)
     Q_PROPERTY(bool hasReveal READ hasReveal NOTIFY revealChanged)
     Q_PROPERTY(RevealInfo revealInfo READ revealInfo NOTIFY revealChanged)
-    Q_PROPERTY(WhoAnsweredModel *whoAnswered READ whoAnswered CONSTANT)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
     Q_PROPERTY(FinishedInfo results READ results NOTIFY resultsChanged)
     Q_PROPERTY(bool hasAuto READ hasAuto NOTIFY autoInfoChanged)
@@ -76,9 +70,9 @@ public:
     int total() const { return m_state.total; }
     int invited() const { return m_state.lobby.invited; }
     int joined() const { return m_state.lobby.joined; }
-    // Newest first, so that a student who joins is the first chip.
-    NameListModel *joinedNames() { return &m_joinedNames; }
-    NameListModel *notJoinedNames() { return &m_notJoinedNames; }
+    // In the order the hub lists them: who joined last, last.
+    QStringList joinedNames() const { return m_state.lobby.joinedNames; }
+    QStringList notJoinedNames() const { return m_state.lobby.notJoinedNames; }
     bool hasQuestion() const { return m_state.hasQuestion(); }
     LiveQuestion question() const { return m_state.questionValue(); }
     // The run's count is known and this question is its last: "next" finishes the run.
@@ -87,7 +81,6 @@ public:
     // Shown only while revealed; a reveal kept from another phase is not.
     bool hasReveal() const;
     RevealInfo revealInfo() const;
-    WhoAnsweredModel *whoAnswered() { return &m_whoAnswered; }
     bool hasResults() const { return m_state.hasFinished(); }
     FinishedInfo results() const { return m_state.finishedValue(); }
     bool hasAuto() const { return m_state.hasAuto(); }
@@ -129,6 +122,8 @@ Q_SIGNALS:
     void liveChanged();
     void totalChanged();
     void lobbyCountsChanged();
+    // Not a property: views show the names through models that keep their rows.
+    void lobbyNamesChanged();
     void questionChanged();
     void lastQuestionChanged();
     void answeredChanged();
@@ -141,10 +136,9 @@ Q_SIGNALS:
     void joiningChanged();
     void errorChanged();
 
-    // Cues of the run for its screen: a sound to play, a message to show. An error is shown
-    // once; the controller then clears it.
-    void soundCue(Sfx::Effect effect);
-    void toast(const QString &message, bool isError);
+    // After the part notifications: what the run was before this state, for those who act on
+    // the move itself (a new question, an error that came).
+    void moved(const RunState &previous);
 
 private:
     using Body = std::function<QCoro::Task<>(LiveTestHostHub &hub)>;
@@ -165,9 +159,6 @@ private:
     const std::shared_ptr<LiveTestHostHub> m_hub;
     const InviteAgain m_inviteAgain;
     RunState m_state;
-    NameListModel m_joinedNames;
-    NameListModel m_notJoinedNames;
-    WhoAnsweredModel m_whoAnswered;
     QTimer m_rejoin;
     // Events that moved the run (phase or question) so far: a snapshot asked for before the
     // latest of them may not hold it.

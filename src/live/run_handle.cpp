@@ -1,13 +1,13 @@
 #include "run_handle.h"
 
-#include "run_controllers.h"
+#include "run_pool.h"
 
 RunHandle::RunHandle(QObject *parent)
     : QObject(parent)
 {
 }
 
-RunHandle::RunHandle(RunControllers &runs, const RunArgs &args, QObject *parent)
+RunHandle::RunHandle(RunPool &runs, const RunArgs &args, QObject *parent)
     : QObject(parent)
 {
     hold(&runs, args);
@@ -25,7 +25,7 @@ void RunHandle::letGo()
     m_controller = nullptr;
 }
 
-void RunHandle::hold(RunControllers *runs, const RunArgs &args)
+void RunHandle::hold(RunPool *runs, const RunArgs &args)
 {
     if (runs == m_runs && args == m_args && (m_controller || !runs || args.sessionId.isEmpty()))
         return;
@@ -37,7 +37,7 @@ void RunHandle::hold(RunControllers *runs, const RunArgs &args)
     Q_EMIT controllerChanged();
 }
 
-void RunHandle::setRuns(RunControllers *runs)
+void RunHandle::setRuns(RunPool *runs)
 {
     hold(runs, m_args);
 }

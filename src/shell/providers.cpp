@@ -8,7 +8,7 @@
 #include "app/router.h"
 #include "auth/auth_api.h"
 #include "core/failures.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "live/signalr_host_hub.h"
 #include "sound/audio_sound_board.h"
 #include "store/key_value_store.h"
@@ -296,10 +296,10 @@ HostHubFactory Providers::hostHubFactoryProvider()
     };
 }
 
-RunControllers *Providers::runProvider()
+RunPool *Providers::runProvider()
 {
     if (!m_runs) {
-        m_runs = new RunControllers(
+        m_runs = new RunPool(
             hostHubFactoryProvider(),
             [this](QString sessionId) { return liveTestApiProvider().inviteAgain(std::move(sessionId)); }, this);
     }

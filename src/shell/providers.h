@@ -9,7 +9,7 @@
 #include "features/picker/run_starts.h"
 #include "features/resultkit/report_archive.h"
 #include "live/live_test_host_hub.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "net/request_scope.h"
 #include "sound/sound_board.h"
 #include "store/app_settings.h"
@@ -61,7 +61,7 @@ class QB_APP_EXPORT Providers : public QObject
     Q_PROPERTY(DataFamily *results READ resultProvider CONSTANT)
     Q_PROPERTY(Router *router READ routerProvider CONSTANT)
     Q_PROPERTY(SoundBoard *sounds READ soundsProvider CONSTANT)
-    Q_PROPERTY(RunControllers *runs READ runProvider CONSTANT)
+    Q_PROPERTY(RunPool *runs READ runProvider CONSTANT)
     Q_PROPERTY(RunStarts *starts READ startsProvider CONSTANT)
     Q_PROPERTY(ReportArchive *reports READ reportsProvider CONSTANT)
 
@@ -74,9 +74,6 @@ public:
     // Where a question's picture loads from.
     Q_INVOKABLE QUrl mediaUrl(const QString &address) const { return m_config.mediaUrl(address); }
     QNetworkAccessManager &httpClientProvider();
-    KeyValueStore &keyValueStoreProvider() { return *m_store; }
-    const AppSettings &initialSettingsProvider() const { return m_initialSettings; }
-    const std::optional<AuthSession> &initialSessionProvider() const { return m_initialSession; }
     SettingsController *settingsProvider();
     Router *routerProvider();
     SoundBoard *soundsProvider();
@@ -100,7 +97,7 @@ public:
     // Tests host runs on a hub of their own; call before the first run is opened.
     void overrideHostHubFactory(HostHubFactory factory) { m_hubOverride = std::move(factory); }
     // One RunController per live run, held by the views that show it.
-    RunControllers *runProvider();
+    RunPool *runProvider();
     // What the views' features need of the program, each in a small service of its own.
     RunStarts *startsProvider();
     ReportArchive *reportsProvider();
@@ -148,7 +145,7 @@ private:
     QPointer<DataFamily> m_batches;
     QPointer<DataFamily> m_results;
     QPointer<Router> m_router;
-    QPointer<RunControllers> m_runs;
+    QPointer<RunPool> m_runs;
     QPointer<RunStarts> m_starts;
     QPointer<ReportArchive> m_reports;
     HostHubFactory m_hubOverride;

@@ -4,9 +4,9 @@
 // foreign registrations cover classes only, so the namespaces are named here.
 
 #include "api/live_test_models.h"
+#include "features/question/who_answered.h"
 #include "live/host_payloads.h"
 #include "live/run_state.h"
-#include "live/who_answered.h"
 #include "sound/sfx.h"
 
 #include <QtQml/qqml.h>

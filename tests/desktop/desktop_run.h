@@ -4,7 +4,7 @@
 #include "await_task.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "ui/stage_placement.h"

@@ -3,7 +3,7 @@
 #include "layout_check.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "shell/providers.h"
 #include "shell_window.h"
 #include "simulator_process.h"

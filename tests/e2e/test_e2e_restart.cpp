@@ -1,6 +1,6 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "run_record.h"
 #include "shell/providers.h"
 #include "shell_window.h"

@@ -3,7 +3,7 @@
 #include "debug_log.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "raw_messages.h"
 #include "run_record.h"
 #include "shell/providers.h"

@@ -1,7 +1,7 @@
 #include "auth/session_controller.h"
 #include "await_task.h"
-#include "live/run_controllers.h"
 #include "live/run_handle.h"
+#include "live/run_pool.h"
 #include "live/signalr_host_hub.h"
 #include "memory_key_value_store.h"
 #include "shell/providers.h"

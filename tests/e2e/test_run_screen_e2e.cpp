@@ -1,9 +1,10 @@
 #include "app/routes.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
+#include "features/stage/run_screen_model.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
-#include "live/run_controllers.h"
+#include "live/run_pool.h"
 #include "memory_key_value_store.h"
 #include "run_record.h"
 #include "shell/providers.h"
@@ -66,7 +67,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run(id)->joined(), 2, 10000);
         sim.control(QStringLiteral("runs/") + id + QStringLiteral("/join"), J{{"names", {"Late Larkin"}}});
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("j-Late Larkin")), 10000);
-        QCOMPARE(run(id)->joinedNames()->names().first(), QStringLiteral("Late Larkin"));
+        QCOMPARE(find(QStringLiteral("run.page"))->findChild<RunScreenModel *>()->lobby()->joinedNames()->names().first(),
+                      QStringLiteral("Late Larkin"));
 
         // Invite the rest again: the toast says how many.
         click(QStringLiteral("lobby.sendAgain"));

@@ -1,4 +1,5 @@
 #include "fake_host_hub.h"
+#include "features/stage/run_screen_model.h"
 #include "live/run_controller.h"
 #include "test_main.h"
 
@@ -10,7 +11,20 @@
 namespace {
 const QString hubRefusal = QStringLiteral(
     "An unexpected error occurred invoking 'ShowQuestion' on the server. HubException: That question is not in this run.  ");
-}
+
+struct ScreenOfTheRun {
+    RunScreenModel screen;
+};
+
+// The run's messages as its screen tells them to the teacher.
+struct Toasts : private ScreenOfTheRun, public QSignalSpy {
+    explicit Toasts(RunController *run)
+        : QSignalSpy(&screen, &RunScreenModel::toast)
+    {
+        screen.setRun(run);
+    }
+};
+} // namespace
 
 class TestRunController : public QObject
 {
@@ -85,7 +99,7 @@ private Q_SLOTS:
     void refusalIsToastedOnceWithTheTrimmedReasonAndKeepsThePhase()
     {
         auto controller = joinedController();
-        QSignalSpy toasts(controller.get(), &RunController::toast);
+        Toasts toasts(controller.get());
         QSignalSpy errors(controller.get(), &RunController::errorChanged);
         hub->failNextWith = hubRefusal;
         controller->next();
@@ -102,7 +116,7 @@ private Q_SLOTS:
     {
         hub->failNextWith = QStringLiteral("WebSocket closed before the handshake");
         auto controller = makeController();
-        QSignalSpy toasts(controller.get(), &RunController::toast);
+        Toasts toasts(controller.get());
         QTRY_VERIFY(controller->state().error.has_value());
         QCOMPARE(*controller->state().error,
                  QStringLiteral("No connection to the live test server. Check the internet and try again."));
@@ -176,7 +190,7 @@ private Q_SLOTS:
     void commandsWaitWhileOfflineAndTheRunIsHeardAgainAfter()
     {
         auto controller = joinedController();
-        QSignalSpy toasts(controller.get(), &RunController::toast);
+        Toasts toasts(controller.get());
         hub->loseConnection();
         QTRY_VERIFY(!controller->online());
         QVERIFY(!controller->canAct());
@@ -223,7 +237,7 @@ private Q_SLOTS:
     void anOutageIsToastedOnce()
     {
         auto controller = joinedController();
-        QSignalSpy toasts(controller.get(), &RunController::toast);
+        Toasts toasts(controller.get());
         const auto failingJoin = [&] {
             hub->failNextWith = QStringLiteral("Failed to complete negotiation with the server");
             controller->connect();
@@ -265,7 +279,7 @@ private Q_SLOTS:
     void inviteAgainPublishesTheCount()
     {
         auto controller = joinedController();
-        QSignalSpy toasts(controller.get(), &RunController::toast);
+        Toasts toasts(controller.get());
         controller->sendAgain();
         QTRY_COMPARE(controller->state().invitedAgain, std::optional(4));
         QCOMPARE(invitesSent, 1);
@@ -342,20 +356,22 @@ private Q_SLOTS:
     void aJoiningStudentAddsOneRowAtTheFront()
     {
         auto controller = joinedController();
+        RunScreenModel screen;
+        screen.setRun(controller.get());
+        NameListModel *const joined = screen.lobby()->joinedNames();
         LobbyInfo lobby{
             .invited = 3, .joined = 2, .joinedNames = {QStringLiteral("Asha"), QStringLiteral("Ben")}, .notJoinedNames = {}};
         hub->channel.add(LobbyEvent{lobby});
-        QTRY_COMPARE(controller->joinedNames()->rowCount(), 2);
+        QTRY_COMPARE(joined->rowCount(), 2);
 
-        QSignalSpy inserted(controller->joinedNames(), &QAbstractItemModel::rowsInserted);
-        QSignalSpy reset(controller->joinedNames(), &QAbstractItemModel::modelReset);
-        QSignalSpy moved(controller->joinedNames(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(joined, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(joined, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(joined, &QAbstractItemModel::rowsMoved);
         lobby.joined = 3;
         lobby.joinedNames << QStringLiteral("Chitra");
         hub->channel.add(LobbyEvent{lobby});
-        QTRY_COMPARE(controller->joinedNames()->rowCount(), 3);
-        QCOMPARE(controller->joinedNames()->names(),
-                 (QStringList{QStringLiteral("Chitra"), QStringLiteral("Ben"), QStringLiteral("Asha")}));
+        QTRY_COMPARE(joined->rowCount(), 3);
+        QCOMPARE(joined->names(), (QStringList{QStringLiteral("Chitra"), QStringLiteral("Ben"), QStringLiteral("Asha")}));
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted.at(0).at(1).toInt(), 0);
         QCOMPARE(reset.size() + moved.size(), 0);

@@ -1,4 +1,4 @@
-#include "live/run_cues.h"
+#include "features/stage/run_cues.h"
 #include "test_main.h"
 
 #include <QTest>
@@ -79,6 +79,24 @@ private Q_SLOTS:
         QCOMPARE(actual.sound, cues.sound);
         QCOMPARE(actual.errorToast, cues.errorToast);
         QCOMPARE(actual.inviteToast, cues.inviteToast);
+    }
+
+    // The countdown's last seconds tick only while answers are open: a second that comes late,
+    // after the lock, stays silent.
+    void finalSecondTicksWhileOpen_data()
+    {
+        QTest::addColumn<RunPhase::Value>("phase");
+        QTest::addColumn<RunCues>("cues");
+        QTest::newRow("open") << RunPhase::Question << RunCues{.sound = Sfx::Tick};
+        QTest::newRow("locked") << RunPhase::Locked << RunCues{};
+        QTest::newRow("revealed") << RunPhase::Revealed << RunCues{};
+        QTest::newRow("rejoining") << RunPhase::Connecting << RunCues{};
+    }
+    void finalSecondTicksWhileOpen()
+    {
+        QFETCH(RunPhase::Value, phase);
+        QFETCH(RunCues, cues);
+        QVERIFY(RunCues::finalSecond(stateIn(phase, QStringLiteral("q1"))) == cues);
     }
 };
 

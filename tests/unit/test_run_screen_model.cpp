@@ -16,6 +16,15 @@ LiveQuestion questionAt(int index)
     return question;
 }
 
+// The effects asked of the board, in order.
+class PlayedSounds final : public SoundBoard
+{
+public:
+    void play(Sfx::Effect effect) override { played << effect; }
+    void stopAll() override { }
+    QList<Sfx::Effect> played;
+};
+
 // One run on the screen model, joined over a fake hub in the phase the test asks for.
 struct Screen {
     explicit Screen(RunPhase::Value phase, int joined = 12, bool last = false)
@@ -315,6 +324,25 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(asked.size(), 0);
         QCOMPARE(screen.sent(), QStringList());
+    }
+
+    // The run's sounds go out through the screen's board: a ding for each new question, the
+    // lock when answers close, a tick for each of the countdown's last seconds while open.
+    void soundsFollowTheRun()
+    {
+        Screen screen(RunPhase::Lobby);
+        PlayedSounds sounds;
+        screen.model.setSounds(&sounds);
+        screen.push(QuestionEvent{questionAt(0)});
+        QTRY_COMPARE(screen.run->phase(), RunPhase::Question);
+        screen.model.question()->finalSecond();
+        screen.push(QuestionEvent{questionAt(0)});
+        screen.push(LockedEvent{QStringLiteral("q1")});
+        QTRY_COMPARE(screen.run->phase(), RunPhase::Locked);
+        screen.model.question()->finalSecond();
+        screen.push(QuestionEvent{questionAt(1)});
+        QTRY_COMPARE(screen.run->question().id, QStringLiteral("q2"));
+        QCOMPARE(sounds.played, (QList<Sfx::Effect>{Sfx::Ding, Sfx::Tick, Sfx::Lock, Sfx::Ding}));
     }
 };
 

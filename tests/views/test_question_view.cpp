@@ -1,9 +1,11 @@
 #include "app/routes.h"
 #include "fake_host_hub.h"
 #include "features/question/question_rules.h"
+#include "features/stage/run_screen_model.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
+#include "sound/audio_sound_board.h"
 #include "test_main.h"
 #include "ui/server_countdown.h"
 
@@ -72,6 +74,21 @@ QByteArray pngOf(QSize size)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// A player that tells each play to `heard`.
+class HeardPlayer final : public SoundPlayer
+{
+public:
+    explicit HeardPlayer(std::function<void(const QUrl &)> heard)
+        : m_heard(std::move(heard))
+    {
+    }
+    void stop() override { }
+    void play(const QUrl &asset) override { m_heard(asset); }
+
+private:
+    std::function<void(const QUrl &)> m_heard;
+};
 
 // The run screen of one run over a fake hub, opened straight into a question.
 struct QuestionRun {
@@ -221,6 +238,43 @@ private Q_SLOTS:
         QCOMPARE(played, ticks);
         QVERIFY(!countdown->isTiming());
         QTRY_VERIFY(run.find("question.timer.lock"));
+    }
+
+    // The ring's last seconds tick through the run's sounds, at the seconds the ring shows,
+    // and the teacher's mute silences them as it does every other sound of the run.
+    void finalSecondsTickThroughTheRunsSounds_data()
+    {
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::newRow("heard") << false << QList<int>{5, 4, 3, 2, 1};
+        QTest::newRow("muted") << true << QList<int>{};
+    }
+    void finalSecondsTickThroughTheRunsSounds()
+    {
+        QFETCH(bool, muted);
+        QFETCH(QList<int>, ticks);
+        qint64 now = clockStart;
+        QList<int> heard;
+        ServerCountdown *countdown = nullptr;
+        AudioSoundBoard sounds([muted] { return muted; },
+                               [&](const QString &) {
+                                   return std::make_unique<HeardPlayer>([&](const QUrl &asset) {
+                                       if (asset == Sfx::asset(Sfx::Tick))
+                                           heard << countdown->seconds();
+                                   });
+                               });
+        QuestionRun run;
+        LiveQuestion question = questionOf(4);
+        question.deadlineTs = clockStart + 7'000;
+        QVERIFY(run.open(question));
+        run.find("run.page")->findChild<RunScreenModel *>()->setSounds(&sounds);
+        countdown = run.countdown();
+        countdown->setClock([&now] { return now; });
+        while (now < clockStart + 7'000) {
+            now += 200;
+            countdown->fire();
+        }
+        QCOMPARE(heard, ticks);
     }
 
     void lockAndRevealStopTheRingAtOnce()

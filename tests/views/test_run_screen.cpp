@@ -2,6 +2,7 @@
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
 #include "features/stage/presenter_remote.h"
+#include "features/stage/run_screen_model.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "screen_harness.h"
@@ -70,6 +71,7 @@ struct StageRun {
             && QTest::qWaitFor([this] { return !find(QStringLiteral("run.connecting")); });
     }
     RunController *controller() { return harness.providers.runProvider()->find(QStringLiteral("run-1")); }
+    RunScreenModel *screen() const { return find(QStringLiteral("run.page"))->findChild<RunScreenModel *>(); }
     void push(HostEvent event) { hub->channel.add(std::move(event)); }
     QQuickItem *find(const QString &key) const { return harness.find(key); }
     void click(const QString &key) { harness.click(find(key)); }
@@ -79,8 +81,7 @@ struct StageRun {
     QStringList toasts;
     void listenToToasts()
     {
-        QObject::connect(controller(), &RunController::toast, controller(),
-                         [this](const QString &message, bool) { toasts << message; });
+        QObject::connect(screen(), &RunScreenModel::toast, screen(), [this](const QString &message, bool) { toasts << message; });
     }
 
     std::shared_ptr<FakeHostHub> hub = std::make_shared<FakeHostHub>();

@@ -49,7 +49,6 @@ public:
 
     // Every batch list that arrives; only the first one sets up the initial choice.
     void seeBatches(QList<LiveTestBatch> batches);
-    bool initialised() const { return m_initialised; }
     const QList<LiveTestBatch> &batches() const { return m_batches; }
 
     const std::optional<Audience> &audience() const { return m_audience; }

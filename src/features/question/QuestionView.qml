@@ -113,6 +113,7 @@ Item {
                 visible: !(view.revealed && view.room < 1)
                 question: view.model.question
                 stopped: !view.model.open
+                onFinalSecond: view.model.finalSecond()
             }
         }
 

@@ -3,13 +3,15 @@ import QtQuick.Shapes
 import QuillBay.Teacher
 
 // The question's countdown on the server clock: a ring that empties as time runs out, the
-// seconds in its middle, a tick at each of the last five. Stopped (locked or revealed) it
-// shows the lock at once; a question without a deadline is stopped from the start.
+// seconds in its middle, `finalSecond` at each of the last five. Stopped (locked or revealed)
+// it shows the lock at once; a question without a deadline is stopped from the start.
 Item {
     id: ring
 
     property var question
     property bool stopped: false
+
+    signal finalSecond
 
     readonly property alias countdown: countdown
     readonly property bool done: countdown.done
@@ -32,7 +34,7 @@ Item {
         key: ring.question ? ring.question.id : ""
         interval: 200
         finalSeconds: QuestionRules.tickFrom
-        onFinalSecond: App.sounds.play(Sfx.Tick)
+        onFinalSecond: ring.finalSecond()
     }
 
     Shape {

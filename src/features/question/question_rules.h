@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 #include "live/host_payloads.h"
-#include "live/who_answered.h"
+#include "who_answered.h"
 
 #include <QColor>
 #include <QSizeF>

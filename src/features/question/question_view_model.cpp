@@ -5,6 +5,7 @@
 QuestionViewModel::QuestionViewModel(QuestionActions &screen)
     : m_screen(screen)
 {
+    m_whoAnswered.setParent(this);
 }
 
 void QuestionViewModel::setRun(RunController *run)
@@ -17,6 +18,8 @@ void QuestionViewModel::setRun(RunController *run)
         connect(run, &RunController::totalChanged, this, &QuestionViewModel::questionChanged);
         connect(run, &RunController::answeredChanged, this, &QuestionViewModel::countsChanged);
         connect(run, &RunController::lobbyCountsChanged, this, &QuestionViewModel::countsChanged);
+        // The groups first, so that the reveal is shown with them.
+        connect(run, &RunController::revealChanged, this, &QuestionViewModel::showGroups);
         connect(run, &RunController::revealChanged, this, &QuestionViewModel::revealChanged);
         connect(run, &RunController::phaseChanged, this, &QuestionViewModel::phaseChanged);
         connect(run, &RunController::lastQuestionChanged, this, &QuestionViewModel::phaseChanged);
@@ -24,6 +27,7 @@ void QuestionViewModel::setRun(RunController *run)
         connect(run, &RunController::canActChanged, this, &QuestionViewModel::readinessChanged);
         connect(run, &RunController::busyChanged, this, &QuestionViewModel::readinessChanged);
     }
+    showGroups();
     Q_EMIT runChanged();
     Q_EMIT questionChanged();
     Q_EMIT countsChanged();
@@ -64,4 +68,15 @@ void QuestionViewModel::reveal()
 void QuestionViewModel::advance()
 {
     m_screen.advance();
+}
+
+void QuestionViewModel::finalSecond()
+{
+    m_screen.finalSecond();
+}
+
+void QuestionViewModel::showGroups()
+{
+    const bool shown = m_run && m_run->hasReveal();
+    m_whoAnswered.setGroups(shown ? WhoAnswered::groupsOf(m_run->question(), m_run->revealInfo()) : QList<WhoAnsweredGroup>());
 }

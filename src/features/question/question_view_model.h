@@ -4,6 +4,7 @@
 #include "live/run_controller.h"
 #include "question_actions.h"
 #include "question_rules.h"
+#include "who_answered.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,7 +52,7 @@ public:
     int expected() const { return QuestionRules::meterOf(answered(), joined()); }
     bool revealed() const { return m_run && m_run->hasReveal(); }
     RevealInfo revealInfo() const { return m_run ? m_run->revealInfo() : RevealInfo{}; }
-    WhoAnsweredModel *whoAnswered() const { return m_run ? m_run->whoAnswered() : nullptr; }
+    WhoAnsweredModel *whoAnswered() { return m_run ? &m_whoAnswered : nullptr; }
     bool open() const { return phase() == RunPhase::Question; }
     bool locked() const { return phase() == RunPhase::Locked; }
     bool showsNext() const { return phase() == RunPhase::Revealed; }
@@ -62,6 +63,8 @@ public:
     Q_INVOKABLE void lock();
     Q_INVOKABLE void reveal();
     Q_INVOKABLE void advance();
+    // The countdown reached one of its last seconds.
+    Q_INVOKABLE void finalSecond();
 
 Q_SIGNALS:
     void runChanged();
@@ -73,7 +76,9 @@ Q_SIGNALS:
 
 private:
     RunPhase::Value phase() const { return m_run ? m_run->phase() : RunPhase::Connecting; }
+    void showGroups();
 
     QuestionActions &m_screen;
     QPointer<RunController> m_run;
+    WhoAnsweredModel m_whoAnswered;
 };

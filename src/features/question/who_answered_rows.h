@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "live/who_answered.h"
+#include "who_answered.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

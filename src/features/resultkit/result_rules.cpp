@@ -36,11 +36,6 @@ QString ResultRules::audience(const LiveTestSession &session)
     return session.isWholeCourse() ? L10n().allStudents() : session.batchNames.join(QStringLiteral(", "));
 }
 
-FinishedInfo ResultRules::finishedOf(const LiveTestResult &result)
-{
-    return FinishedInfo::fromResult(result);
-}
-
 int ResultRules::leaderboardExtras(qreal width, qreal k)
 {
     // Column widths at text scale 1, as the table draws them.

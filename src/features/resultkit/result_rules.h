@@ -36,7 +36,4 @@ public:
 
     // Whole courses or no batch names: "All students"; else the batch names.
     Q_INVOKABLE static QString audience(const LiveTestSession &session);
-
-    // What the results show takes from a past result.
-    Q_INVOKABLE static FinishedInfo finishedOf(const LiveTestResult &result);
 };

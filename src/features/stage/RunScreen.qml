@@ -97,16 +97,6 @@ Stage {
         }
     }
 
-    Connections {
-        target: handle.controller
-        function onSoundCue(effect) {
-            App.sounds.play(effect)
-        }
-        function onToast(message, isError) {
-            Ui.toast(page, message)
-        }
-    }
-
     // The stage's own window on the other screen; the stage moves in and out as it is, so
     // that the run, the show's place and its sounds carry on.
     Window {

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "live/run_controller.h"
+#include "name_list_model.h"
 #include "run_screen_model.h"
 
 #include <QObject>

@@ -4,9 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+
+QStringList newestFirst(QStringList names)
+{
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
 LobbyModel::LobbyModel(RunScreenModel &screen)
     : m_screen(screen)
 {
+    m_joinedNames.setParent(this);
+    m_notJoinedNames.setParent(this);
 }
 
 void LobbyModel::setRun(RunController *run)
@@ -16,15 +28,23 @@ void LobbyModel::setRun(RunController *run)
     m_run = run;
     if (run) {
         connect(run, &RunController::lobbyCountsChanged, this, &LobbyModel::countsChanged);
+        connect(run, &RunController::lobbyNamesChanged, this, &LobbyModel::showNames);
         connect(run, &RunController::totalChanged, this, &LobbyModel::totalChanged);
         connect(run, &RunController::canActChanged, this, &LobbyModel::readinessChanged);
         connect(run, &RunController::busyChanged, this, &LobbyModel::readinessChanged);
         connect(run, &RunController::phaseChanged, this, &LobbyModel::readinessChanged);
     }
+    showNames();
     Q_EMIT runChanged();
     Q_EMIT countsChanged();
     Q_EMIT totalChanged();
     Q_EMIT readinessChanged();
+}
+
+void LobbyModel::showNames()
+{
+    m_joinedNames.setNames(m_run ? newestFirst(m_run->joinedNames()) : QStringList());
+    m_notJoinedNames.setNames(m_run ? m_run->notJoinedNames() : QStringList());
 }
 
 double LobbyModel::fill() const

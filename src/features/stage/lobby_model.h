@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app_export.h"
-#include "live/name_list_model.h"
 #include "live/run_controller.h"
+#include "name_list_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,8 +36,9 @@ public:
     int invited() const { return m_run ? m_run->invited() : 0; }
     double fill() const;
     int total() const { return m_run ? m_run->total() : 0; }
-    NameListModel *joinedNames() const { return m_run ? m_run->joinedNames() : nullptr; }
-    NameListModel *notJoinedNames() const { return m_run ? m_run->notJoinedNames() : nullptr; }
+    // Newest first, so that a student who joins is the first chip.
+    NameListModel *joinedNames() { return m_run ? &m_joinedNames : nullptr; }
+    NameListModel *notJoinedNames() { return m_run ? &m_notJoinedNames : nullptr; }
     bool canAct() const;
     bool busy() const { return m_run && m_run->busy(); }
 
@@ -51,6 +52,10 @@ Q_SIGNALS:
     void readinessChanged();
 
 private:
+    void showNames();
+
     RunScreenModel &m_screen;
     QPointer<RunController> m_run;
+    NameListModel m_joinedNames;
+    NameListModel m_notJoinedNames;
 };

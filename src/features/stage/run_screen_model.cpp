@@ -24,6 +24,8 @@ void RunScreenModel::setRun(RunController *run)
     m_question.setRun(run);
     dropConfirmation();
     if (run) {
+        connect(run, &RunController::moved, this,
+                [this](const RunState &previous) { cue(RunCues::between(previous, m_run->state())); });
         connect(run, &RunController::phaseChanged, this, &RunScreenModel::onMove);
         connect(run, &RunController::questionChanged, this, &RunScreenModel::onMove);
         connect(run, &RunController::errorChanged, this, &RunScreenModel::viewChanged);
@@ -223,6 +225,27 @@ void RunScreenModel::advance()
         m_run->next();
 }
 
+void RunScreenModel::finalSecond()
+{
+    if (m_run)
+        cue(RunCues::finalSecond(m_run->state()));
+}
+
+void RunScreenModel::cue(const RunCues &cues)
+{
+    if (cues.sound && sounds())
+        sounds()->play(*cues.sound);
+    if (cues.inviteToast)
+        Q_EMIT toast(*cues.inviteToast, false);
+    if (cues.errorToast) {
+        // Said once: cleared, the same failure again is said again.
+        const QPointer<RunScreenModel> alive(this);
+        Q_EMIT toast(*cues.errorToast, true);
+        if (alive && m_run)
+            m_run->clearError();
+    }
+}
+
 void RunScreenModel::pauseAuto()
 {
     if (showsAutoStatus())
@@ -290,7 +313,7 @@ bool RunScreenModel::canSendAnswer()
 {
     if (m_run->online())
         return true;
-    Q_EMIT toast(hubUnreachableMessage());
+    Q_EMIT toast(hubUnreachableMessage(), true);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "live/run_controller.h"
 #include "lobby_model.h"
 #include "presenter_remote.h"
+#include "run_cues.h"
 #include "run_screen_rules.h"
 
 #include <QObject>
@@ -14,9 +15,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The run screen's decisions: which view shows, what each press of the teacher's does now,
-// the confirmation that is open and the way out. Buttons and presenter keys call the same
-// methods; each acts only in the phase it belongs to, so a view fading out or a dialog
-// answered late does nothing.
+// the confirmation that is open and the way out, and the run's sounds and messages as it
+// moves. Buttons and presenter keys call the same methods; each acts only in the phase it
+// belongs to, so a view fading out or a dialog answered late does nothing.
 class QB_APP_EXPORT RunScreenModel : public QObject, public QuestionActions
 {
     Q_OBJECT
@@ -86,6 +87,7 @@ public:
     Q_INVOKABLE void reveal() override;
     // The next question, or the results after the last.
     Q_INVOKABLE void advance() override;
+    void finalSecond() override;
     Q_INVOKABLE void pauseAuto();
     Q_INVOKABLE void resumeAuto();
     Q_INVOKABLE void retry();
@@ -108,8 +110,9 @@ Q_SIGNALS:
     void autoChanged();
     void confirmationChanged();
     void leave(RunScreenModel::Exit exit);
-    // A confirmed command that could not go out.
-    void toast(const QString &message);
+    // A message for the teacher: a confirmed command that could not go out, a failure of the
+    // run's, an invite sent again.
+    void toast(const QString &message, bool isError);
 
 private:
     bool inPhase(std::initializer_list<RunPhase::Value> phases) const;
@@ -119,6 +122,7 @@ private:
     Exit exit() const;
     void dropConfirmation();
     void onMove();
+    void cue(const RunCues &cues);
 
     QPointer<RunController> m_run;
     PresenterRemote m_remote;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host_payloads.h"
-#include "stable_list_model.h"
+#include "live/host_payloads.h"
+#include "ui/stable_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -36,7 +36,7 @@ class QB_APP_EXPORT WhoAnsweredModel : public StableListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Provided by the run")
+    QML_UNCREATABLE("Provided by the question view")
 
 public:
     enum Role { KeyRole = Qt::UserRole + 1, KindRole, TitleRole, MembersRole, MemberCountRole };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stable_list_model.h"
+#include "ui/stable_list_model.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -11,7 +11,7 @@ class QB_APP_EXPORT NameListModel : public StableListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Provided by the run")
+    QML_UNCREATABLE("Provided by the lobby and the console")
 
 public:
     enum Role { NameRole = Qt::UserRole + 1 };

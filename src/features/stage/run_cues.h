@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_state.h"
+#include "live/run_state.h"
 #include "sound/sfx.h"
 
 #include <optional>
@@ -14,6 +14,8 @@ struct QB_APP_EXPORT RunCues {
     std::optional<QString> inviteToast = {};
 
     static RunCues between(const RunState &previous, const RunState &next);
+    // The countdown reached one of its last seconds: a tick, while answers are open.
+    static RunCues finalSecond(const RunState &state);
 
     friend bool operator==(const RunCues &, const RunCues &) = default;
 };

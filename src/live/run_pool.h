@@ -8,14 +8,14 @@
 
 // One RunController per live run, shared by the views that show it and dropped when the
 // last of them lets go. Runs are told apart by session id alone.
-class QB_APP_EXPORT RunControllers : public QObject
+class QB_APP_EXPORT RunPool : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.runs")
 
 public:
-    RunControllers(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent = nullptr);
+    RunPool(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent = nullptr);
 
     // The run's controller, made on first use; every acquire needs a release.
     RunController *acquire(const RunArgs &args);

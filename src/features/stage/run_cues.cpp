@@ -15,3 +15,8 @@ RunCues RunCues::between(const RunState &previous, const RunState &next)
         cues.inviteToast = L10n::sentAgain(*next.invitedAgain);
     return cues;
 }
+
+RunCues RunCues::finalSecond(const RunState &state)
+{
+    return state.phase == RunPhase::Question ? RunCues{.sound = Sfx::Tick} : RunCues{};
+}

@@ -1,13 +1,13 @@
-#include "run_controllers.h"
+#include "run_pool.h"
 
-RunControllers::RunControllers(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent)
+RunPool::RunPool(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent)
     : QObject(parent)
     , m_hubFactory(std::move(hubFactory))
     , m_inviteAgain(std::move(inviteAgain))
 {
 }
 
-RunController *RunControllers::acquire(const RunArgs &args)
+RunController *RunPool::acquire(const RunArgs &args)
 {
     Held &held = m_held[args.sessionId];
     if (!held.controller)
@@ -16,7 +16,7 @@ RunController *RunControllers::acquire(const RunArgs &args)
     return held.controller;
 }
 
-void RunControllers::release(const QString &sessionId)
+void RunPool::release(const QString &sessionId)
 {
     const auto found = m_held.find(sessionId);
     if (found == m_held.end())
@@ -29,7 +29,7 @@ void RunControllers::release(const QString &sessionId)
     m_held.erase(found);
 }
 
-RunController *RunControllers::find(const QString &sessionId) const
+RunController *RunPool::find(const QString &sessionId) const
 {
     return m_held.value(sessionId).controller;
 }
