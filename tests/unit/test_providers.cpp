@@ -7,7 +7,7 @@
 #include "await_task.h"
 #include "core/failures.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "store/store_keys.h"
 #include "stub_http_server.h"
 #include "task_result.h"
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
         auto store = std::make_shared<MemoryKeyValueStore>();
         AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
+        Services providers(config,
                             StartValues{.store = store,
                                         .settings = {},
                                         .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)},
@@ -272,11 +272,11 @@ private Q_SLOTS:
             return request.path() == "/auth/v1/logout" ? Answer::json(204, "") : Answer::neverAnswer();
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
+        Services providers(config,
                             StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
                                         .settings = {},
                                         .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
-        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
+        QSignalSpy forgotten(&providers, &Services::accountForgotten);
         const auto report = watch(providers.liveTestApiProvider().reportCsv(u"s1"_qs));
         const auto result = watch(providers.liveTestApiProvider().result(u"s1"_qs));
         QVERIFY(server.waitForRequests(2));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(Answer::json(204, ""));
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
+        Services providers(config,
                             StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
                                         .settings = {},
                                         .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
@@ -303,12 +303,12 @@ private Q_SLOTS:
         QPointer page = new QObject;
         connect(router, &Router::signedInChanged, page.data(), &QObject::deleteLater);
         bool pageGoneFirst = false;
-        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
-        connect(&providers, &Providers::accountForgotten, this, [&] { pageGoneFirst = page.isNull(); });
+        QSignalSpy forgotten(&providers, &Services::accountForgotten);
+        connect(&providers, &Services::accountForgotten, this, [&] { pageGoneFirst = page.isNull(); });
 
         // From a running event loop, as a press on "Sign out" runs in the program.
         QEventLoop loop;
-        connect(&providers, &Providers::accountForgotten, &loop, &QEventLoop::quit);
+        connect(&providers, &Services::accountForgotten, &loop, &QEventLoop::quit);
         QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         QTimer::singleShot(0, providers.sessionProvider(), &SessionController::signOut);
         loop.exec();
@@ -331,7 +331,7 @@ private Q_SLOTS:
             return Answer::json(200, R"({"data":{"ok":true}})").withHeader("set-cookie", "lb=first-teacher; Path=/");
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
+        Services providers(config,
                             StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
                                         .settings = {},
                                         .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
@@ -357,7 +357,7 @@ private Q_SLOTS:
         server.setDefault(Answer::json(204, ""));
         auto store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
+        Services providers(config,
                             StartValues{.store = store,
                                         .settings = {},
                                         .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
@@ -374,7 +374,7 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(Answer::neverAnswer());
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        auto providers = std::make_unique<Providers>(
+        auto providers = std::make_unique<Services>(
             config,
             StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
                         .settings = {},
@@ -392,7 +392,7 @@ private Q_SLOTS:
     void containerHandsOutOneOfEach()
     {
         auto store = std::make_shared<MemoryKeyValueStore>();
-        Providers providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
+        Services providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
                             StartValues{.store = store, .settings = {}, .session = {}});
         QCOMPARE(providers.sessionProvider(), providers.sessionProvider());
         QCOMPARE(&providers.graphqlProvider(), &providers.graphqlProvider());

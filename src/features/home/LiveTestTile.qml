@@ -9,15 +9,14 @@ QbCard {
 
     property var card
 
-    function start() {
-        App.router.push(Routes.start(card.id), card)
-    }
+    signal startRequested
 
     // Grows with its text: at a large text size a fixed height let the facts and "Start"
     // spill under the tile below, where a press opened the other test.
     implicitHeight: Math.max(270, contentItem.implicitHeight + topPadding + bottomPadding)
     padding: 22
-    tapAction: function () { tile.start() }
+    tappable: true
+    onTapped: tile.startRequested()
 
     contentItem: ColumnLayout {
         spacing: 10
@@ -100,7 +99,7 @@ QbCard {
                 rightPadding: 22
                 text: L10n.start
                 icon.name: "play_arrow"
-                onClicked: tile.start()
+                onClicked: tile.startRequested()
             }
         }
     }

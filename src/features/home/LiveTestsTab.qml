@@ -9,9 +9,13 @@ Item {
     id: tab
 
     objectName: "home.live"
-    readonly property DataEntry entry: App.liveTests
+    required property DataEntry entry
     readonly property int gap: 22
     readonly property int columns: Math.max(1, Math.ceil((grid.width + gap) / (560 + gap)))
+
+    signal signInRequested
+    // The card as the list holds it, handed to the picker.
+    signal startRequested(var card)
 
     LiveTestsFilter {
         id: filter
@@ -28,7 +32,9 @@ Item {
         visible: tab.entry.status === DataEntry.Error
         message: tab.entry.error
         sessionExpired: tab.entry.sessionExpired
-        retry: function () { tab.entry.reload() }
+        canRetry: true
+        onRetryRequested: tab.entry.reload()
+        onSignInRequested: tab.signInRequested()
     }
     EmptyPane {
         objectName: "home.live.empty"
@@ -92,6 +98,7 @@ Item {
                         required property var modelData
                         objectName: "home.test." + modelData.id
                         card: modelData
+                        onStartRequested: tab.startRequested(modelData)
                         width: grid.tileWidth
                     }
                 }

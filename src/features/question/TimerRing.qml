@@ -32,7 +32,7 @@ Item {
         key: ring.question ? ring.question.id : ""
         interval: 200
         finalSeconds: QuestionRules.tickFrom
-        onFinalSecond: App.sounds.play(Sfx.Tick)
+        onFinalSecond: Services.sounds.play(Sfx.Tick)
     }
 
     Shape {

@@ -8,6 +8,10 @@ Rectangle {
     id: page
 
     property routePage route
+    required property DataFamily results
+    required property Router router
+    required property SessionController session
+    required property ReportArchive reports
 
     readonly property string sessionId: route.params.sessionId || ""
 
@@ -16,11 +20,14 @@ Rectangle {
 
     ResultScreenModel {
         id: result
-        entry: App.results.entry(page.sessionId)
-        router: App.router
+        entry: page.results.entry(page.sessionId)
+        router: page.router
     }
 
-    ResultActions { id: actions }
+    ResultActions {
+        id: actions
+        archive: page.reports
+    }
 
     component AwardLine: RowLayout {
         id: awardLine
@@ -97,7 +104,7 @@ Rectangle {
                     visible: result.loaded
                     icon.name: "emoji_events"
                     text: L10n.playResultsShow
-                    onClicked: App.router.push(Routes.show(page.sessionId))
+                    onClicked: page.router.push(Routes.show(page.sessionId))
                 }
             }
             QbDivider { anchors.bottom: parent.bottom; width: parent.width }
@@ -117,7 +124,9 @@ Rectangle {
                 visible: result.status === DataEntry.Error
                 message: result.error
                 sessionExpired: result.sessionExpired
-                retry: function () { result.reload() }
+                canRetry: true
+                onRetryRequested: result.reload()
+                onSignInRequested: page.session.signOut()
             }
             Loader {
                 anchors.fill: parent

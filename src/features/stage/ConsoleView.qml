@@ -18,6 +18,7 @@ Item {
     required property StagePlacement placement
     // A report download runs: its button waits.
     required property bool reportBusy
+    required property bool muted
 
     readonly property QuestionViewModel question: screen.question
     readonly property LobbyModel lobby: screen.lobby
@@ -29,6 +30,7 @@ Item {
     readonly property real gap: low ? 12 : 20
 
     signal reportRequested()
+    signal muteToggled(bool muting)
 
     // As on the stage: Enter takes a cancelled run back to the live tests, whichever of the
     // two windows has the keyboard.
@@ -103,12 +105,14 @@ Item {
             }
             SoundToggle {
                 objectName: "console.sound"
+                muted: view.muted
+                onMuteToggled: muting => view.muteToggled(muting)
             }
             StageOutlineButton {
                 objectName: "console.swap"
                 text: L10n.swapScreens
                 iconName: "swap_horiz"
-                pressAction: function () { view.placement.swap() }
+                onClicked: view.placement.swap()
             }
         }
 
@@ -476,7 +480,7 @@ Item {
                 visible: view.screen.view === RunScreenRules.ShowsError
                 text: L10n.tryAgain
                 iconName: "refresh"
-                pressAction: function () { view.screen.retry() }
+                onClicked: view.screen.retry()
             }
             StageButton {
                 objectName: "console.start"
@@ -484,14 +488,16 @@ Item {
                 text: L10n.startQuestionOne
                 iconName: "play_arrow"
                 busy: view.lobby.busy
-                pressAction: view.lobby.canAct ? function () { view.screen.start() } : null
+                actionable: view.lobby.canAct
+                onClicked: view.screen.start()
             }
             StageOutlineButton {
                 objectName: "console.sendAgain"
                 visible: view.inLobby
                 text: L10n.sendInviteAgain
                 iconName: "send"
-                pressAction: view.lobby.canAct ? function () { view.screen.sendAgain() } : null
+                enabled: view.lobby.canAct
+                onClicked: view.screen.sendAgain()
             }
             StageButton {
                 objectName: "console.next"
@@ -502,7 +508,8 @@ Item {
                 busy: view.question.busy
                 // As the clicker's forward key: the button that takes this place a moment ago
                 // (reveal) must not be pressed through to the next question by a double press.
-                pressAction: view.question.canAct ? function () { view.screen.forward() } : null
+                actionable: view.question.canAct
+                onClicked: view.screen.forward()
             }
             StageButton {
                 objectName: "console.reveal"
@@ -510,28 +517,30 @@ Item {
                 text: L10n.revealAnswer
                 iconName: "visibility"
                 busy: view.question.busy
-                pressAction: view.question.canAct ? function () { view.screen.reveal() } : null
+                actionable: view.question.canAct
+                onClicked: view.screen.reveal()
             }
             StageOutlineButton {
                 objectName: "console.lock"
                 visible: view.inQuestion && view.question.open
                 text: L10n.lockNow
                 iconName: "lock"
-                pressAction: view.question.canAct ? function () { view.screen.lock() } : null
+                enabled: view.question.canAct
+                onClicked: view.screen.lock()
             }
             StageButton {
                 objectName: "console.done"
                 visible: view.inResults || view.screen.view === RunScreenRules.ShowsCancelled
                 text: view.inResults ? L10n.close : L10n.backToLiveTests
                 iconName: "check"
-                pressAction: function () { view.screen.close() }
+                onClicked: view.screen.close()
             }
             StageOutlineButton {
                 objectName: view.screen.show.controller.done ? "console.playAgain" : "console.skip"
                 visible: view.inResults
                 text: view.screen.show.controller.done ? L10n.playAgain : L10n.skip
                 iconName: view.screen.show.controller.done ? "replay" : "skip_next"
-                pressAction: function () {
+                onClicked: {
                     if (view.screen.show.controller.done)
                         view.screen.show.play()
                     else
@@ -543,28 +552,30 @@ Item {
                 visible: view.inResults
                 text: L10n.report
                 iconName: "download"
-                pressAction: view.reportBusy ? null : function () { view.reportRequested() }
+                enabled: !view.reportBusy
+                onClicked: view.reportRequested()
             }
             StageOutlineButton {
                 objectName: view.model.leaderboardShown ? "console.closeLeaderboard" : "console.leaderboard"
                 visible: view.inResults
                 text: view.model.leaderboardShown ? L10n.closeLeaderboard : L10n.fullLeaderboard
                 iconName: view.model.leaderboardShown ? "close" : "format_list_numbered"
-                pressAction: function () { view.model.toggleLeaderboard() }
+                onClicked: view.model.toggleLeaderboard()
             }
             StageOutlineButton {
                 objectName: "console.endNow"
                 visible: view.screen.canEndEarly
                 text: L10n.endTestNowShort
                 iconName: "stop_circle"
-                pressAction: view.screen.canAct ? function () { view.screen.endEarly() } : null
+                enabled: view.screen.canAct
+                onClicked: view.screen.endEarly()
             }
             StageOutlineButton {
                 objectName: "console.cancel"
                 visible: view.screen.live
                 text: L10n.cancelTestShort
                 iconName: "cancel"
-                pressAction: function () { view.screen.close() }
+                onClicked: view.screen.close()
             }
         }
     }
