@@ -7,7 +7,7 @@ import QuillBay.Teacher
 QbCard {
     id: tile
 
-    property var card
+    required property liveTestCard card
 
     signal startRequested
 
@@ -76,7 +76,7 @@ QbCard {
                         { icon: "timer", text: L10n.secondsEach(tile.card.secondsPerQuestion) }
                     ]
                     Row {
-                        required property var modelData
+                        required property var modelData // one of the plain records above
                         spacing: 4
                         QbIcon {
                             anchors.verticalCenter: parent.verticalCenter

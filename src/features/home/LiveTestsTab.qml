@@ -14,8 +14,7 @@ Item {
     readonly property int columns: Math.max(1, Math.ceil((grid.width + gap) / (560 + gap)))
 
     signal signInRequested
-    // The card as the list holds it, handed to the picker.
-    signal startRequested(var card)
+    signal startRequested(liveTestCard card)
 
     LiveTestsFilter {
         id: filter
@@ -75,7 +74,7 @@ Item {
                 Repeater {
                     model: filter.courses
                     QbChip {
-                        required property var modelData
+                        required property var modelData // a course of the filter, a plain record
                         objectName: "home.filter." + modelData.courseId
                         text: modelData.title
                         checked: !filter.allCourses && filter.courseId === modelData.courseId
@@ -95,7 +94,7 @@ Item {
                 Repeater {
                     model: filter.cards
                     LiveTestTile {
-                        required property var modelData
+                        required property liveTestCard modelData
                         objectName: "home.test." + modelData.id
                         card: modelData
                         onStartRequested: tab.startRequested(modelData)

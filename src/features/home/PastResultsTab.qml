@@ -54,7 +54,7 @@ Item {
             Repeater {
                 model: tab.entry.status === DataEntry.Data ? tab.entry.value : []
                 PastRunTile {
-                    required property var modelData
+                    required property var modelData // a session record; see PastRunTile
                     objectName: "home.run." + modelData.id
                     Layout.fillWidth: true
                     session: modelData

@@ -7,7 +7,8 @@ import QuillBay.Teacher
 QbCard {
     id: tile
 
-    property var session
+    // Typed as liveTestSession, Qt 6.4 throws a TypeError reading its status (a namespace's enumeration).
+    required property var session
     readonly property int opens: HomeRules.pastRunAction(session)
     readonly property bool finished: session.status === SessionStatus.Finished
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,6 +13,7 @@ QbDialog {
     required property DataEntry companyList
 
     objectName: "settings"
+    // Company records as the list holds them; QML names no company type.
     readonly property var companies: companyList.hasValue ? companyList.value : []
     readonly property string companyName: SettingsRules.activeCompanyName(companies, session.companyId)
 
@@ -160,7 +160,7 @@ QbDialog {
                         model: SettingsRules.textSizes
                         AbstractButton {
                             id: segment
-                            required property var modelData
+                            required property real modelData
                             required property int index
                             readonly property bool selected: SettingsRules.selectedTextSize(dialog.settings.textScale) === modelData
                             objectName: "settings.textSize." + Math.round(modelData * 100)

@@ -150,7 +150,7 @@ Rectangle {
                             Repeater {
                                 model: picker.courses
                                 QbCheckBox {
-                                    required property var modelData
+                                    required property var modelData // a course row, a map BatchPicker builds
                                     objectName: "course." + modelData.courseId
                                     Layout.fillWidth: true
                                     leftPadding: 14
@@ -200,7 +200,7 @@ Rectangle {
                     Repeater {
                         model: picker.audience === BatchPicker.Batches ? picker.groups : []
                         CourseGroup {
-                            required property var modelData
+                            required property var modelData // a course's group, a map BatchPicker builds
                             objectName: "group." + modelData.key
                             Layout.fillWidth: true
                             entry: modelData

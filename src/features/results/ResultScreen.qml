@@ -29,36 +29,6 @@ Rectangle {
         archive: page.reports
     }
 
-    component AwardLine: RowLayout {
-        id: awardLine
-        property string iconName
-        property color tone
-        property string line
-        property string value
-        Layout.fillWidth: true
-        spacing: 12
-        QbIcon { name: awardLine.iconName; color: awardLine.tone; Layout.alignment: Qt.AlignTop }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            QbText {
-                Layout.fillWidth: true
-                role: Qb.text.bodyLarge
-                weight: Font.DemiBold
-                text: awardLine.line
-                elide: Text.ElideRight
-                // A student's name, whole in the line's own name.
-                property bool elideAllowed: true
-            }
-            QbText {
-                objectName: awardLine.objectName + ".value"
-                visible: text !== ""
-                color: Qb.inkMuted
-                text: awardLine.value
-            }
-        }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -301,7 +271,7 @@ Rectangle {
                                     ScrollBar.vertical: QbScrollBar {}
                                     delegate: ColumnLayout {
                                         id: statRow
-                                        required property var modelData
+                                        required property questionStat modelData
                                         required property int index
                                         width: questionList.width - 12
                                         spacing: 12

@@ -151,7 +151,7 @@ Item {
                     model: show.model.rest
                     delegate: SlideIn {
                         id: rankSlot
-                        required property var modelData
+                        required property leaderboardEntry modelData
                         required property int index
                         readonly property real slot: restColumn.height / 7
                         y: index * slot
