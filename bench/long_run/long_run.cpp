@@ -19,8 +19,8 @@
 #include "live/run_controller.h"
 #include "live/run_controllers.h"
 #include "object_census.h"
-#include "shell/services.h"
 #include "shell/renderer_choice.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/app_config.h"
 #include "shell/app_identity.h"
-#include "shell/services.h"
 #include "shell/quit_on_close.h"
 #include "shell/renderer_choice.h"
+#include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/store_at_quit.h"
 #include "shell/window_options.h"

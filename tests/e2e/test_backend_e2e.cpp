@@ -71,7 +71,7 @@ private Q_SLOTS:
         m_sim->control(u"reset"_qs, J::object());
         m_store = std::make_shared<MemoryKeyValueStore>();
         m_providers = std::make_unique<Services>(config(), StartValues{.store = m_store, .settings = {}, .session = {}},
-                                                  ServiceTimeouts{.request = 10s, .signOut = 5s});
+                                                 ServiceTimeouts{.request = 10s, .signOut = 5s});
     }
 
     void cleanup() { m_providers.reset(); }

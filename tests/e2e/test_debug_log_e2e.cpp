@@ -47,7 +47,7 @@ private Q_SLOTS:
             const AppConfig config{
                 .backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
             Services providers(config,
-                                StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
+                               StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
             SessionController *session = providers.sessionProvider();
             const auto remember = [&] {
                 if (session->value()) {

@@ -205,10 +205,10 @@ private Q_SLOTS:
         auto store = std::make_shared<MemoryKeyValueStore>();
         AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         Services providers(config,
-                            StartValues{.store = store,
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)},
-                            ServiceTimeouts{.request = 2s, .signOut = 1s});
+                           StartValues{.store = store,
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)},
+                           ServiceTimeouts{.request = 2s, .signOut = 1s});
         SessionController *session = providers.sessionProvider();
         DataEntry *tests = providers.liveTestsProvider();
         DataEntry *runs = providers.pastSessionsProvider();
@@ -273,9 +273,9 @@ private Q_SLOTS:
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         Services providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         QSignalSpy forgotten(&providers, &Services::accountForgotten);
         const auto report = watch(providers.liveTestApiProvider().reportCsv(u"s1"_qs));
         const auto result = watch(providers.liveTestApiProvider().result(u"s1"_qs));
@@ -296,9 +296,9 @@ private Q_SLOTS:
         server.setDefault(Answer::json(204, ""));
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         Services providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         Router *router = providers.routerProvider();
         QPointer page = new QObject;
         connect(router, &Router::signedInChanged, page.data(), &QObject::deleteLater);
@@ -332,9 +332,9 @@ private Q_SLOTS:
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         Services providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         const auto lastCookie = [&] {
             const auto requests = server.requests();
             const auto last = std::find_if(requests.crbegin(), requests.crend(),
@@ -358,9 +358,9 @@ private Q_SLOTS:
         auto store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
         Services providers(config,
-                            StartValues{.store = store,
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+                           StartValues{.store = store,
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         Router *router = providers.routerProvider();
         QVERIFY(router->signedIn());
         providers.sessionProvider()->signOut();
@@ -393,7 +393,7 @@ private Q_SLOTS:
     {
         auto store = std::make_shared<MemoryKeyValueStore>();
         Services providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
-                            StartValues{.store = store, .settings = {}, .session = {}});
+                           StartValues{.store = store, .settings = {}, .session = {}});
         QCOMPARE(providers.sessionProvider(), providers.sessionProvider());
         QCOMPARE(&providers.graphqlProvider(), &providers.graphqlProvider());
         QCOMPARE(&providers.liveTestApiProvider(), &providers.liveTestApiProvider());

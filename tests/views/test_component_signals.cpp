@@ -20,14 +20,14 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("arguments");
 
         const QByteArray failure = "ErrorPane { message: 'No connection to the server.'; ";
-        QTest::newRow("retry") << failure + "canRetry: true }" << "error.retry" << QByteArray(SIGNAL(retryRequested())) << 1
-                               << QVariantList{};
+        QTest::newRow("retry") << failure + "canRetry: true }"
+                               << "error.retry" << QByteArray(SIGNAL(retryRequested())) << 1 << QVariantList{};
         QTest::newRow("expired sign-in asks to sign in")
-            << failure + "canRetry: true; sessionExpired: true }" << "error.signIn" << QByteArray(SIGNAL(signInRequested()))
-            << 1 << QVariantList{};
-        QTest::newRow("expired sign-in never retries") << failure + "canRetry: true; sessionExpired: true }"
-                                                       << "error.signIn" << QByteArray(SIGNAL(retryRequested())) << 0
-                                                       << QVariantList{};
+            << failure + "canRetry: true; sessionExpired: true }"
+            << "error.signIn" << QByteArray(SIGNAL(signInRequested())) << 1 << QVariantList{};
+        QTest::newRow("expired sign-in never retries")
+            << failure + "canRetry: true; sessionExpired: true }"
+            << "error.signIn" << QByteArray(SIGNAL(retryRequested())) << 0 << QVariantList{};
 
         QTest::newRow("sound on: mutes") << QByteArray("SoundToggle { muted: false }") << "stage.sound"
                                          << QByteArray(SIGNAL(muteToggled(bool))) << 1 << QVariantList{true};
@@ -36,18 +36,23 @@ private Q_SLOTS:
 
         const QByteArray button = "StageButton { objectName: 'b'; text: 'Start the test'; ";
         const QByteArray clicked = SIGNAL(clicked());
-        QTest::newRow("stage button") << button + "}" << "b" << clicked << 1 << QVariantList{};
-        QTest::newRow("stage button, action not available") << button + "actionable: false }" << "b" << clicked << 0
-                                                            << QVariantList{};
-        QTest::newRow("stage button, busy") << button + "busy: true }" << "b" << clicked << 0 << QVariantList{};
+        QTest::newRow("stage button") << button + "}"
+                                      << "b" << clicked << 1 << QVariantList{};
+        QTest::newRow("stage button, action not available") << button + "actionable: false }"
+                                                            << "b" << clicked << 0 << QVariantList{};
+        QTest::newRow("stage button, busy") << button + "busy: true }"
+                                            << "b" << clicked << 0 << QVariantList{};
         const QByteArray outline = "StageOutlineButton { objectName: 'b'; text: 'Lock now'; ";
-        QTest::newRow("outline button") << outline + "}" << "b" << clicked << 1 << QVariantList{};
-        QTest::newRow("outline button, disabled") << outline + "enabled: false }" << "b" << clicked << 0 << QVariantList{};
+        QTest::newRow("outline button") << outline + "}"
+                                        << "b" << clicked << 1 << QVariantList{};
+        QTest::newRow("outline button, disabled") << outline + "enabled: false }"
+                                                  << "b" << clicked << 0 << QVariantList{};
 
         const QByteArray card = "QbCard { objectName: 'card'; width: 300; height: 200; ";
-        QTest::newRow("tappable card") << card + "tappable: true }" << "card" << QByteArray(SIGNAL(tapped())) << 1
-                                       << QVariantList{};
-        QTest::newRow("inert card") << card + "}" << "card" << QByteArray(SIGNAL(tapped())) << 0 << QVariantList{};
+        QTest::newRow("tappable card") << card + "tappable: true }"
+                                       << "card" << QByteArray(SIGNAL(tapped())) << 1 << QVariantList{};
+        QTest::newRow("inert card") << card + "}"
+                                    << "card" << QByteArray(SIGNAL(tapped())) << 0 << QVariantList{};
     }
     void pressEmits()
     {

@@ -4,8 +4,8 @@
 #include "core/app_config.h"
 
 #include <QObject>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <QUrl>
 
 // Where a question's picture loads from: what the question view needs of the program's
 // configuration. Given by the program.
