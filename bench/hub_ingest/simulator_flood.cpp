@@ -4,7 +4,7 @@
 #include "live/live_test_host_hub.h"
 #include "live/run_state.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "simulator_process.h"
 
 #include <QElapsedTimer>
@@ -39,10 +39,10 @@ struct AnsweredIntake {
     }
 };
 
-std::unique_ptr<Providers> providersFor(const QString &origin)
+std::unique_ptr<Services> providersFor(const QString &origin)
 {
     const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin, .authApiKey = SimulatorProcess::defaultAuthKey()};
-    return std::make_unique<Providers>(
+    return std::make_unique<Services>(
         config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
 }
 
@@ -115,7 +115,7 @@ QString hubTransports(const QString &origin, QNetworkAccessManager &network)
 
 QCoro::Task<FloodResult> floodFromSimulator(SimulatorFlood flood)
 {
-    const std::unique_ptr<Providers> providers = providersFor(flood.origin);
+    const std::unique_ptr<Services> providers = providersFor(flood.origin);
     co_await providers->sessionProvider()->signIn(demoTeacher(), SimulatorProcess::demoPassword());
 
     QNetworkAccessManager network;

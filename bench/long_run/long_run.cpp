@@ -19,8 +19,8 @@
 #include "live/run_controller.h"
 #include "live/run_pool.h"
 #include "object_census.h"
-#include "shell/providers.h"
 #include "shell/renderer_choice.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         print("window did not open: %s\n", qPrintable(failure));
         return 2;
     }
-    Providers &providers = *shell.providers;
+    Services &providers = *shell.providers;
     awaitTask(providers.sessionProvider()->signIn(QStringLiteral("asha.verma@quillbay.test"), SimulatorProcess::demoPassword()));
     const auto census = [&] { return ObjectCensus::of({&app, &providers, shell.engine.get(), shell.window.get()}); };
     waitFor([] { return false; }, 1500); // the home screen's lists

@@ -21,7 +21,7 @@
 #include "live/run_controller.h"
 #include "live/run_pool.h"
 #include "run_record.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/store_at_quit.h"
 #include "shell_window.h"
@@ -282,7 +282,7 @@ public:
                                                                   .arg(run->busy() ? QStringLiteral(" busy") : QString()));
         }
         outcome.longestBusyMs = std::max(longestBusyBefore, busy->longestMs());
-        Providers &app = *m_shell.providers;
+        Services &app = *m_shell.providers;
 
         const J report = m_sim.control(QStringLiteral("runs/%1/report").arg(id));
         try {
@@ -304,7 +304,7 @@ public:
 private:
     RunController *openRun(const RunArgs &args)
     {
-        Providers &app = *m_shell.providers;
+        Services &app = *m_shell.providers;
         app.routerProvider()->push(Routes::run(args.sessionId), QVariant::fromValue(args));
         waitUntil([&] { return app.runProvider()->find(args.sessionId) != nullptr; }, 10'000);
         return app.runProvider()->find(args.sessionId);

@@ -11,7 +11,7 @@
 #include "frame_phases.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "test_tokens.h"
 
 #include <QDir>
@@ -157,7 +157,7 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
     }
 
     std::shared_ptr<FakeHostHub> hub = std::make_shared<FakeHostHub>();
-    Providers providers;
+    Services providers;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };

@@ -41,9 +41,10 @@ QVariantMap queryOf(const QString &query)
 
 } // namespace
 
-RouteTable::RouteTable(QList<Route> routes, QString notFoundSource)
+RouteTable::RouteTable(QList<Route> routes, QString notFoundSource, QStringList notFoundServices)
     : m_routes(std::move(routes))
     , m_notFoundSource(std::move(notFoundSource))
+    , m_notFoundServices(std::move(notFoundServices))
 {
 }
 
@@ -56,12 +57,12 @@ RoutePage RouteTable::match(const QString &location, const QVariant &value) cons
         const auto params = matchPath(route.pattern, path);
         if (!params)
             continue;
-        RoutePage page{route.name, location, route.source, *params, queryOf(query), {}};
+        RoutePage page{route.name, location, route.source, *params, queryOf(query), {}, route.services};
         if (route.valueType.isValid() && value.metaType() == route.valueType)
             page.value = value;
         else if (route.fallbackValue)
             page.value = route.fallbackValue(page.params);
         return page;
     }
-    return RoutePage{QStringLiteral("NotFound"), location, m_notFoundSource, {}, {}, {}};
+    return RoutePage{QStringLiteral("NotFound"), location, m_notFoundSource, {}, {}, {}, m_notFoundServices};
 }

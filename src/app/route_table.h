@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <QVariantMap>
 
@@ -20,6 +21,7 @@ struct QB_APP_EXPORT RoutePage {
     Q_PROPERTY(QVariantMap params MEMBER params CONSTANT)
     Q_PROPERTY(QVariantMap query MEMBER query CONSTANT)
     Q_PROPERTY(QVariant value MEMBER value CONSTANT)
+    Q_PROPERTY(QStringList services MEMBER services CONSTANT)
     Q_PROPERTY(bool onStage READ onStage CONSTANT)
 
 public:
@@ -29,6 +31,7 @@ public:
     QVariantMap params; // path parameters, decoded
     QVariantMap query; // query parameters, decoded
     QVariant value; // the record handed along, only when of the page's type; else invalid
+    QStringList services; // the program's services the page takes, by their names
 
     bool isLogin() const;
     // Drawn on the dark classroom stage, read from across the room.
@@ -42,6 +45,8 @@ struct QB_APP_EXPORT Route {
     QMetaType valueType; // the record type a page accepts; invalid for none
     // The value a page gets when the navigation carried none of its type.
     std::function<QVariant(const QVariantMap &params)> fallbackValue;
+    // The program's services the page takes as properties of the same names.
+    QStringList services;
 };
 
 // The pages the program has, by path pattern. The program composes its table where it knows
@@ -49,7 +54,7 @@ struct QB_APP_EXPORT Route {
 class QB_APP_EXPORT RouteTable
 {
 public:
-    RouteTable(QList<Route> routes, QString notFoundSource);
+    RouteTable(QList<Route> routes, QString notFoundSource, QStringList notFoundServices = {});
 
     const QList<Route> &routes() const { return m_routes; }
     // The page for `location` with `value` handed along; the not-found page when nothing matches.
@@ -58,4 +63,5 @@ public:
 private:
     QList<Route> m_routes;
     QString m_notFoundSource;
+    QStringList m_notFoundServices;
 };

@@ -15,7 +15,7 @@ class QB_APP_EXPORT Router : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through App.router")
+    QML_UNCREATABLE("Reached through Services.router")
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
     Q_PROPERTY(RoutePage current READ current NOTIFY navigated)
     Q_PROPERTY(int depth READ depth NOTIFY navigated)

@@ -10,7 +10,7 @@
 // A view's hold on the controller of one run: it keeps the controller alive while the view
 // exists and lets go when the view goes.
 //
-//   RunHandle { id: run; runs: App.runs; args: page.runArgs }
+//   RunHandle { id: run; runs: page.runs; args: page.runArgs }
 //   ... run.controller.phase ...
 class QB_APP_EXPORT RunHandle : public QObject
 {

@@ -12,7 +12,7 @@ class QB_APP_EXPORT RunPool : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through App.runs")
+    QML_UNCREATABLE("Reached through Services.runs")
 
 public:
     RunPool(HostHubFactory hubFactory, RunController::InviteAgain inviteAgain, QObject *parent = nullptr);

@@ -7,6 +7,7 @@ Rectangle {
     id: page
 
     property routePage route
+    required property Router router
 
     color: Qb.page
 
@@ -24,7 +25,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: L10n.goHome
             icon.name: "home"
-            onClicked: App.router.go(Routes.home)
+            onClicked: page.router.go(Routes.home)
         }
     }
 }

@@ -43,7 +43,7 @@ ApplicationWindow {
         target: Qb.text
         property: "scale"
         value: Qb.text.platformScale
-               * Qb.text.pageScale(App.settings.textScale, App.router.current.onStage,
+               * Qb.text.pageScale(Services.settings.textScale, Services.router.current.onStage,
                                    root.stageRoom.width > 0 ? Math.min(root.width, root.stageRoom.width) : root.width,
                                    root.stageRoom.height > 0 ? Math.min(root.height, root.stageRoom.height) : root.height)
     }
@@ -67,13 +67,13 @@ ApplicationWindow {
         anchors.fill: parent
         // A persistent notice ("Report saved") keeps its place at the bottom of every page;
         // the stage keeps the whole window and its own actions clear of it.
-        anchors.bottomMargin: App.router.current.onStage ? 0 : Ui.noticeInset
+        anchors.bottomMargin: Services.router.current.onStage ? 0 : Ui.noticeInset
 
-        Component.onCompleted: root.show(Router.Reset, App.router.current)
+        Component.onCompleted: root.show(Router.Reset, Services.router.current)
     }
 
     Connections {
-        target: App.router
+        target: Services.router
         function onNavigated(change, page) {
             root.show(change, page)
         }
@@ -85,7 +85,10 @@ ApplicationWindow {
     }
 
     function show(change, page) {
+        // A page takes the route it shows and the program's services its route names.
         const properties = { route: page }
+        for (const name of page.services)
+            properties[name] = Services[name]
         switch (change) {
         case Router.Push:
             pages.push(root.componentOf(page), properties, StackView.Immediate)

@@ -2,9 +2,9 @@
 
 #include "core/app_config.h"
 #include "shell/app_identity.h"
-#include "shell/providers.h"
 #include "shell/quit_on_close.h"
 #include "shell/renderer_choice.h"
+#include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/store_at_quit.h"
 #include "shell/window_options.h"
@@ -64,7 +64,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     auto store = std::make_shared<SecureKeyValueStore>();
     QCoro::Task<std::optional<AuthSession>> sessionRead = loadSession(*store);
     QCoro::Task<AppSettings> settingsRead = loadSettings(*store);
-    std::optional<Providers> providers; // outlives the engine and all that QML makes
+    std::optional<Services> providers; // outlives the engine and all that QML makes
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
@@ -92,7 +92,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     }
 
     // Pictures the previous teacher's views showed stay cached until told to go.
-    QObject::connect(&*providers, &Providers::accountForgotten, window, &QQuickWindow::releaseResources);
+    QObject::connect(&*providers, &Services::accountForgotten, window, &QQuickWindow::releaseResources);
     WindowOptions::applyStartOptions(*window);
     if (hooks.windowCreated)
         hooks.windowCreated(*window);

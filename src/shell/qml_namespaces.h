@@ -97,3 +97,41 @@ struct LiveTestResultValueType {
     QML_FOREIGN(LiveTestResult)
     QML_VALUE_TYPE(liveTestResult)
 };
+
+// The records of the lists views show, for typed delegates (`required property liveTestCard modelData`).
+
+struct AutoSettingsValueType {
+    Q_GADGET
+    QML_FOREIGN(AutoSettings)
+    QML_VALUE_TYPE(autoSettings)
+};
+
+struct LiveOptionValueType {
+    Q_GADGET
+    QML_FOREIGN(LiveOption)
+    QML_VALUE_TYPE(liveOption)
+};
+
+struct LiveTestCardValueType {
+    Q_GADGET
+    QML_FOREIGN(LiveTestCard)
+    QML_VALUE_TYPE(liveTestCard)
+};
+
+struct LiveTestSessionValueType {
+    Q_GADGET
+    QML_FOREIGN(LiveTestSession)
+    QML_VALUE_TYPE(liveTestSession)
+};
+
+struct LeaderboardEntryValueType {
+    Q_GADGET
+    QML_FOREIGN(LeaderboardEntry)
+    QML_VALUE_TYPE(leaderboardEntry)
+};
+
+struct QuestionStatValueType {
+    Q_GADGET
+    QML_FOREIGN(QuestionStat)
+    QML_VALUE_TYPE(questionStat)
+};

@@ -1,6 +1,6 @@
 #include "store_at_quit.h"
 
-#include "providers.h"
+#include "services.h"
 #include "store/secure_key_value_store.h"
 #include "store/write_behind.h"
 
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-bool finishStoreWrites(Providers &app, std::chrono::milliseconds bound)
+bool finishStoreWrites(Services &app, std::chrono::milliseconds bound)
 {
     const std::vector<WriteBehind *> writers = app.storeWriters();
     const auto anyPending = [&writers] { return std::ranges::any_of(writers, &WriteBehind::pending); };

@@ -11,7 +11,7 @@ class QB_APP_EXPORT SoundBoard : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through App.sounds")
+    QML_UNCREATABLE("Reached through Services.sounds")
 
 public:
     using QObject::QObject;

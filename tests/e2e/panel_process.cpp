@@ -10,7 +10,7 @@
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_pool.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 

@@ -7,7 +7,7 @@
 // window DELAY_MS after the new session is in memory; then ends as the program ends
 // (--no-wait: without waiting for the store). Prints "restored" or "signed out" first.
 #include "await_task.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/store_at_quit.h"
 #include "simulator_process.h"
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     auto store = std::make_shared<SecureKeyValueStore>(QString::fromLocal8Bit(argv[2]));
     std::optional<AuthSession> session = awaitTask(loadSession(*store));
     const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin, .authApiKey = SimulatorProcess::defaultAuthKey()};
-    Providers providers(config, StartValues{.store = store, .settings = {}, .session = std::move(session)});
+    Services providers(config, StartValues{.store = store, .settings = {}, .session = std::move(session)});
     SessionController &controller = *providers.sessionProvider();
     // A used refresh token restored from the store is refused: the teacher is signed out.
     const bool restored = controller.signedIn() && awaitTask(controller.refresh()).has_value();

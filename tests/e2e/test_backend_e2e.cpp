@@ -3,7 +3,7 @@
 #include "await_task.h"
 #include "core/failures.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "simulator_process.h"
 #include "store/store_keys.h"
 #include "test_main.h"
@@ -51,7 +51,7 @@ class TestBackendE2e : public QObject
 
     std::unique_ptr<SimulatorProcess> m_sim;
     std::shared_ptr<MemoryKeyValueStore> m_store;
-    std::unique_ptr<Providers> m_providers;
+    std::unique_ptr<Services> m_providers;
 
     AppConfig config() const
     {
@@ -70,8 +70,8 @@ private Q_SLOTS:
     {
         m_sim->control(u"reset"_qs, J::object());
         m_store = std::make_shared<MemoryKeyValueStore>();
-        m_providers = std::make_unique<Providers>(config(), StartValues{.store = m_store, .settings = {}, .session = {}},
-                                                  ServiceTimeouts{.request = 10s, .signOut = 5s});
+        m_providers = std::make_unique<Services>(config(), StartValues{.store = m_store, .settings = {}, .session = {}},
+                                                 ServiceTimeouts{.request = 10s, .signOut = 5s});
     }
 
     void cleanup() { m_providers.reset(); }

@@ -7,7 +7,7 @@
 #include "live/run_pool.h"
 #include "memory_key_value_store.h"
 #include "raw_messages.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "simulator_process.h"
 #include "test_main.h"
 
@@ -46,8 +46,8 @@ private Q_SLOTS:
             logFile = log.filePath();
             const AppConfig config{
                 .backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
-            Providers providers(config,
-                                StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
+            Services providers(config,
+                               StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
             SessionController *session = providers.sessionProvider();
             const auto remember = [&] {
                 if (session->value()) {

@@ -2,7 +2,7 @@
 #include "live/run_controller.h"
 #include "live/run_pool.h"
 #include "run_record.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "test_main.h"

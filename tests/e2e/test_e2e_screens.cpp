@@ -1,7 +1,7 @@
 #include "app/routes.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "test_main.h"
@@ -24,7 +24,7 @@ class TestE2eScreens : public QObject
 private:
     SimulatorProcess sim;
     ShellWindow shell;
-    std::unique_ptr<Providers> &providers = shell.providers;
+    std::unique_ptr<Services> &providers = shell.providers;
     std::unique_ptr<QQuickWindow> &window = shell.window;
 
     QQuickItem *find(const QString &key) const { return WindowDriver{window.get()}.find(key); }

@@ -1,5 +1,5 @@
 #include "app/routes.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "test_main.h"
@@ -20,7 +20,7 @@ class TestE2eSharedPanel : public QObject
 private:
     SimulatorProcess sim;
     ShellWindow shell;
-    std::unique_ptr<Providers> &providers = shell.providers;
+    std::unique_ptr<Services> &providers = shell.providers;
 
     QQuickItem *find(const QString &key) const { return WindowDriver{shell.window.get()}.find(key); }
     QString textOf(const QString &key) const { return WindowDriver{shell.window.get()}.textOf(key); }

@@ -6,7 +6,7 @@
 #include "live/run_pool.h"
 #include "raw_messages.h"
 #include "run_record.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "store/secure_key_value_store.h"

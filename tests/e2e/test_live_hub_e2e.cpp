@@ -4,7 +4,7 @@
 #include "live/run_pool.h"
 #include "live/signalr_host_hub.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "signalr/hub_errors.h"
 #include "simulator_process.h"
 #include "test_main.h"
@@ -46,7 +46,7 @@ class TestLiveHubE2e : public QObject
     Q_OBJECT
 
     SimulatorProcess sim;
-    std::unique_ptr<Providers> providers;
+    std::unique_ptr<Services> providers;
     QNetworkAccessManager network;
 
     QString startRun(const QString &email = SimulatorProcess::demoTeacher())
@@ -101,7 +101,7 @@ private Q_SLOTS:
         sim.control(QStringLiteral("reset"), JsonValue::object());
         const AppConfig config{
             .backendBaseUrl = sim.origin(), .authBaseUrl = sim.origin(), .authApiKey = SimulatorProcess::defaultAuthKey()};
-        providers = std::make_unique<Providers>(
+        providers = std::make_unique<Services>(
             config, StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}});
         try {
             awaitTask(providers->sessionProvider()->signIn(SimulatorProcess::demoTeacher(), SimulatorProcess::demoPassword()));

@@ -7,7 +7,7 @@
 #include "live/run_pool.h"
 #include "memory_key_value_store.h"
 #include "run_record.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "test_main.h"
@@ -29,7 +29,7 @@ class TestRunScreenE2e : public QObject
 
     SimulatorProcess sim;
     ShellWindow shell;
-    std::unique_ptr<Providers> &providers = shell.providers;
+    std::unique_ptr<Services> &providers = shell.providers;
     std::unique_ptr<QQuickWindow> &window = shell.window;
 
     QQuickItem *find(const QString &key) const { return WindowDriver{window.get()}.find(key); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "simulator_process.h"
 
 #include <QQmlComponent>
@@ -14,7 +14,7 @@
 // The program's container and root view against the simulator, in a real window at
 // 1440 × 900, as the end-to-end tests drive it.
 struct ShellWindow {
-    std::unique_ptr<Providers> providers;
+    std::unique_ptr<Services> providers;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -33,7 +33,7 @@ struct ShellWindow {
         if (!store)
             store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = origin, .authBaseUrl = origin, .authApiKey = SimulatorProcess::defaultAuthKey()};
-        providers = std::make_unique<Providers>(
+        providers = std::make_unique<Services>(
             config, StartValues{.store = std::move(store), .settings = settings, .session = std::move(session)});
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -7,7 +7,7 @@
 #include "await_task.h"
 #include "core/failures.h"
 #include "memory_key_value_store.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "store/store_keys.h"
 #include "stub_http_server.h"
 #include "task_result.h"
@@ -204,11 +204,11 @@ private Q_SLOTS:
 
         auto store = std::make_shared<MemoryKeyValueStore>();
         AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
-                            StartValues{.store = store,
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)},
-                            ServiceTimeouts{.request = 2s, .signOut = 1s});
+        Services providers(config,
+                           StartValues{.store = store,
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)},
+                           ServiceTimeouts{.request = 2s, .signOut = 1s});
         SessionController *session = providers.sessionProvider();
         DataEntry *tests = providers.liveTestsProvider();
         DataEntry *runs = providers.pastSessionsProvider();
@@ -272,11 +272,11 @@ private Q_SLOTS:
             return request.path() == "/auth/v1/logout" ? Answer::json(204, "") : Answer::neverAnswer();
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
-        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
+        Services providers(config,
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        QSignalSpy forgotten(&providers, &Services::accountForgotten);
         const auto report = watch(providers.liveTestApiProvider().reportCsv(u"s1"_qs));
         const auto result = watch(providers.liveTestApiProvider().result(u"s1"_qs));
         QVERIFY(server.waitForRequests(2));
@@ -295,20 +295,20 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(Answer::json(204, ""));
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        Services providers(config,
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         Router *router = providers.routerProvider();
         QPointer page = new QObject;
         connect(router, &Router::signedInChanged, page.data(), &QObject::deleteLater);
         bool pageGoneFirst = false;
-        QSignalSpy forgotten(&providers, &Providers::accountForgotten);
-        connect(&providers, &Providers::accountForgotten, this, [&] { pageGoneFirst = page.isNull(); });
+        QSignalSpy forgotten(&providers, &Services::accountForgotten);
+        connect(&providers, &Services::accountForgotten, this, [&] { pageGoneFirst = page.isNull(); });
 
         // From a running event loop, as a press on "Sign out" runs in the program.
         QEventLoop loop;
-        connect(&providers, &Providers::accountForgotten, &loop, &QEventLoop::quit);
+        connect(&providers, &Services::accountForgotten, &loop, &QEventLoop::quit);
         QTimer::singleShot(2000, &loop, &QEventLoop::quit);
         QTimer::singleShot(0, providers.sessionProvider(), &SessionController::signOut);
         loop.exec();
@@ -331,10 +331,10 @@ private Q_SLOTS:
             return Answer::json(200, R"({"data":{"ok":true}})").withHeader("set-cookie", "lb=first-teacher; Path=/");
         });
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
-                            StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        Services providers(config,
+                           StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         const auto lastCookie = [&] {
             const auto requests = server.requests();
             const auto last = std::find_if(requests.crbegin(), requests.crend(),
@@ -357,10 +357,10 @@ private Q_SLOTS:
         server.setDefault(Answer::json(204, ""));
         auto store = std::make_shared<MemoryKeyValueStore>();
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        Providers providers(config,
-                            StartValues{.store = store,
-                                        .settings = {},
-                                        .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
+        Services providers(config,
+                           StartValues{.store = store,
+                                       .settings = {},
+                                       .session = AuthSession::fromTokens(TestTokens::forCompany(u"c1"_qs, 3600s), u"r1"_qs)});
         Router *router = providers.routerProvider();
         QVERIFY(router->signedIn());
         providers.sessionProvider()->signOut();
@@ -374,7 +374,7 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(Answer::neverAnswer());
         const AppConfig config{.backendBaseUrl = server.origin(), .authBaseUrl = server.origin(), .authApiKey = u"k"_qs};
-        auto providers = std::make_unique<Providers>(
+        auto providers = std::make_unique<Services>(
             config,
             StartValues{.store = std::make_shared<MemoryKeyValueStore>(),
                         .settings = {},
@@ -392,8 +392,8 @@ private Q_SLOTS:
     void containerHandsOutOneOfEach()
     {
         auto store = std::make_shared<MemoryKeyValueStore>();
-        Providers providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
-                            StartValues{.store = store, .settings = {}, .session = {}});
+        Services providers(AppConfig{.backendBaseUrl = u"http://127.0.0.1:9"_qs, .authBaseUrl = {}, .authApiKey = {}},
+                           StartValues{.store = store, .settings = {}, .session = {}});
         QCOMPARE(providers.sessionProvider(), providers.sessionProvider());
         QCOMPARE(&providers.graphqlProvider(), &providers.graphqlProvider());
         QCOMPARE(&providers.liveTestApiProvider(), &providers.liveTestApiProvider());

@@ -1,5 +1,5 @@
 #include "auth/auth_session.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "shell/store_at_quit.h"
 #include "store/store_keys.h"
 #include "test_main.h"
@@ -50,7 +50,7 @@ class TestStoreAtQuit : public QObject
     Q_OBJECT
 
     std::shared_ptr<LateStore> store = std::make_shared<LateStore>();
-    std::unique_ptr<Providers> app;
+    std::unique_ptr<Services> app;
 
     void signedInApp()
     {
@@ -60,7 +60,7 @@ class TestStoreAtQuit : public QObject
         const AppConfig config{.backendBaseUrl = QStringLiteral("http://127.0.0.1:9"),
                                                                 .authBaseUrl = QStringLiteral("http://127.0.0.1:9"),
                                                                                               .authApiKey = QStringLiteral("k")};
-        app = std::make_unique<Providers>(config, StartValues{.store = store, .settings = {}, .session = session});
+        app = std::make_unique<Services>(config, StartValues{.store = store, .settings = {}, .session = session});
     }
 
 private Q_SLOTS:

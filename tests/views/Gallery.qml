@@ -42,7 +42,7 @@ Rectangle {
         }
         QbCard {
             width: 520
-            tapAction: function () {}
+            tappable: true
             contentItem: ColumnLayout {
                 spacing: 14
                 Flow {
@@ -127,13 +127,13 @@ Rectangle {
             padding: 0
             contentItem: ErrorPane {
                 message: "No connection to the server. Check the internet and try again."
-                retry: function () {}
+                canRetry: true
             }
         }
         QbCard {
             width: 520
             padding: 0
-            contentItem: ErrorPane { sessionExpired: true; retry: function () {} }
+            contentItem: ErrorPane { sessionExpired: true; canRetry: true }
         }
         QbCard {
             width: 520
@@ -189,7 +189,7 @@ Rectangle {
                 anchors.fill: parent
                 onStage: true
                 message: "No connection to the live test server. Check the internet and try again."
-                retry: function () {}
+                canRetry: true
             }
         }
         Rectangle {
@@ -211,6 +211,7 @@ Rectangle {
 
     ResultActions {
         id: results
+        archive: Services.reports
     }
 
     function openLeaderboard() {

@@ -4,7 +4,7 @@
 #include "core/app_config.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "stub_http_server.h"
 #include "test_tokens.h"
 #include "view_actions.h"
@@ -165,6 +165,6 @@ public:
 
     std::shared_ptr<MemoryKeyValueStore> store;
     QQmlEngine engine;
-    Providers providers;
+    Services providers;
     std::unique_ptr<QQuickWindow> window;
 };

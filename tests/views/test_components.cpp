@@ -54,9 +54,9 @@ private Q_SLOTS:
                                                  "ErrorPane {\n"
                                                  "  property int retried: 0\n property int signedOut: 0\n"
                                                  "  message: 'No connection to the server. Check the internet and try again.'\n")
-            + (expired ? "  sessionExpired: true\n" : "") + (withRetry ? "  retry: function () { retried++ }\n" : "")
+            + (expired ? "  sessionExpired: true\n" : "") + (withRetry ? "  canRetry: true\n  onRetryRequested: retried++\n" : "")
             + (!expired && !withRetry ? "  message: 'The server did not answer in time. Try again.'\n" : "")
-            + "  signOut: function () { signedOut++ }\n}\n";
+            + "  onSignInRequested: signedOut++\n}\n";
         QQuickItem *pane = view.load(
             expired || withRetry
                 ? qml

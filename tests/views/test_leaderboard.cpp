@@ -52,7 +52,7 @@ private Q_SLOTS:
         ViewHarness view;
         QQuickItem *page = view.load(
             "import QtQuick\nimport QuillBay.Teacher\n"
-            "Item { id: page\n property bool closed: false\n ResultActions { id: results }\n"
+            "Item { id: page\n property bool closed: false\n ResultActions { id: results; archive: Services.reports }\n"
             " function open() { results.showLeaderboardDialog(page, [{ rank: 1, studentId: 'a', name: 'A', badge: 0 }], "
             "function () { closed = true }) } }\n");
         QVERIFY(view.show());
@@ -72,7 +72,7 @@ private Q_SLOTS:
         ViewHarness view(QSize(1200, 800),
                          AppConfig{.backendBaseUrl = QStringLiteral("http://127.0.0.1:9"), .authBaseUrl = {}, .authApiKey = {}});
         QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item { id: page\n ResultActions { id: results }\n"
+                                     "Item { id: page\n ResultActions { id: results; archive: Services.reports }\n"
                                      " function save() { results.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "save");
@@ -91,7 +91,7 @@ private Q_SLOTS:
         server.setDefault(StubHttpServer::Answer::neverAnswer());
         ViewHarness view(QSize(1200, 800), AppConfig{.backendBaseUrl = server.origin(), .authBaseUrl = {}, .authApiKey = {}});
         QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
-                                     "Item { id: page\n ResultActions { id: results }\n"
+                                     "Item { id: page\n ResultActions { id: results; archive: Services.reports }\n"
                                      " readonly property bool downloading: results.downloading\n"
                                      " function save() { results.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");
         QVERIFY(view.show());

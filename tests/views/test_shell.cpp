@@ -2,7 +2,7 @@
 #include "core/app_config.h"
 #include "memory_key_value_store.h"
 #include "shell/app_routes.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 #include "test_main.h"
 #include "ui/full_screen.h"
 #include "view_actions.h"
@@ -50,7 +50,7 @@ struct Shell {
     }
 
     QQmlEngine engine;
-    Providers providers;
+    Services providers;
     std::unique_ptr<QQuickWindow> window;
 };
 

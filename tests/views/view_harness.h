@@ -3,7 +3,7 @@
 #include "core/app_config.h"
 #include "memory_key_value_store.h"
 #include "qml_warnings.h"
-#include "shell/providers.h"
+#include "shell/services.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,18 +13,16 @@
 
 #include <memory>
 
-// A window with the app's QML module and a container of its own, for loading one view with
-// fake inputs and finding its parts by identity key.
-class ViewHarness
+// A window with the app's QML module and no container, for loading one view with fake inputs
+// and finding its parts by identity key: what a component below the pages needs it gets from
+// the test, as its page would give it.
+class ComponentHarness
 {
 public:
-    explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
-        : providers(std::move(config),
-                    StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
+    explicit ComponentHarness(QSize size = {1200, 800})
     {
         failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        providers.attachTo(engine);
         window.resize(size);
         window.setColor(Qt::white);
     }
@@ -86,6 +84,29 @@ public:
     void click(QQuickItem *item) { QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item)); }
 
     QQmlEngine engine;
-    Providers providers;
     QQuickWindow window;
+};
+
+// The services live longer than the window, whose items may still read them as they go.
+struct ServicesHolder {
+    explicit ServicesHolder(AppConfig config)
+        : providers(std::move(config),
+                    StartValues{.store = std::make_shared<MemoryKeyValueStore>(), .settings = {}, .session = {}})
+    {
+    }
+    Services providers;
+};
+
+// A component harness whose engine also has a container of its own, for views that read it.
+class ViewHarness : private ServicesHolder, public ComponentHarness
+{
+public:
+    explicit ViewHarness(QSize size = {1200, 800}, AppConfig config = {})
+        : ServicesHolder(std::move(config))
+        , ComponentHarness(size)
+    {
+        providers.attachTo(engine);
+    }
+
+    using ServicesHolder::providers;
 };

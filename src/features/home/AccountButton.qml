@@ -7,8 +7,12 @@ import QuillBay.Teacher
 AbstractButton {
     id: button
 
-    readonly property string displayName: App.session.displayName
-    readonly property string email: App.session.email
+    required property SessionController session
+    required property SettingsController settings
+    required property DataEntry companies
+
+    readonly property string displayName: session.displayName
+    readonly property string email: session.email
 
     padding: 8
     leftPadding: 10
@@ -63,7 +67,11 @@ AbstractButton {
 
     Component {
         id: sheet
-        SettingsDialog {}
+        SettingsDialog {
+            session: button.session
+            settings: button.settings
+            companyList: button.companies
+        }
     }
 
     onClicked: showSettingsSheet()

@@ -9,6 +9,7 @@ QbDialog {
     id: dialog
 
     objectName: "companies"
+    // Company records; QML names no company type.
     property var companies: []
     property string currentId
     property string chosen
@@ -24,7 +25,7 @@ QbDialog {
             model: dialog.companies
             RadioDelegate {
                 id: company
-                required property var modelData
+                required property var modelData // a company record
                 objectName: "company." + modelData.companyId
                 Layout.fillWidth: true
                 // One coaching among several: a radio button that says which is active.

@@ -7,7 +7,13 @@ import QuillBay.Teacher
 Rectangle {
     id: page
 
-    property routePage route
+    required property routePage route
+    required property Router router
+    required property SessionController session
+    required property SettingsController settings
+    required property DataEntry liveTests
+    required property DataEntry pastSessions
+    required property DataEntry companies
 
     color: Qb.page
 
@@ -53,12 +59,15 @@ Rectangle {
                         iconName: "refresh"
                         tip: L10n.refresh
                         onClicked: {
-                            App.liveTests.reload()
-                            App.pastSessions.reload()
+                            page.liveTests.reload()
+                            page.pastSessions.reload()
                         }
                     }
                     AccountButton {
                         objectName: "home.account"
+                        session: page.session
+                        settings: page.settings
+                        companies: page.companies
                     }
                 }
                 QbTabBar {
@@ -87,7 +96,7 @@ Rectangle {
         Rectangle {
             objectName: "home.permission"
             Layout.fillWidth: true
-            visible: App.session.signedIn && !App.session.canRunLiveTests
+            visible: page.session.signedIn && !page.session.canRunLiveTests
             implicitHeight: bannerRow.implicitHeight + 28
             color: Qb.tint(Qb.amber, 0.28)
 
@@ -122,10 +131,19 @@ Rectangle {
 
     Component {
         id: liveTab
-        LiveTestsTab {}
+        LiveTestsTab {
+            entry: page.liveTests
+            onSignInRequested: page.session.signOut()
+            onStartRequested: card => page.router.push(Routes.start(card.id), card)
+        }
     }
     Component {
         id: pastTab
-        PastResultsTab {}
+        PastResultsTab {
+            entry: page.pastSessions
+            onSignInRequested: page.session.signOut()
+            onResultRequested: sessionId => page.router.push(Routes.result(sessionId))
+            onRunRequested: (sessionId, args) => page.router.push(Routes.run(sessionId), args)
+        }
     }
 }

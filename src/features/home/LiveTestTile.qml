@@ -7,17 +7,16 @@ import QuillBay.Teacher
 QbCard {
     id: tile
 
-    property var card
+    required property liveTestCard card
 
-    function start() {
-        App.router.push(Routes.start(card.id), card)
-    }
+    signal startRequested
 
     // Grows with its text: at a large text size a fixed height let the facts and "Start"
     // spill under the tile below, where a press opened the other test.
     implicitHeight: Math.max(270, contentItem.implicitHeight + topPadding + bottomPadding)
     padding: 22
-    tapAction: function () { tile.start() }
+    tappable: true
+    onTapped: tile.startRequested()
 
     contentItem: ColumnLayout {
         spacing: 10
@@ -77,7 +76,7 @@ QbCard {
                         { icon: "timer", text: L10n.secondsEach(tile.card.secondsPerQuestion) }
                     ]
                     Row {
-                        required property var modelData
+                        required property var modelData // one of the plain records above
                         spacing: 4
                         QbIcon {
                             anchors.verticalCenter: parent.verticalCenter
@@ -100,7 +99,7 @@ QbCard {
                 rightPadding: 22
                 text: L10n.start
                 icon.name: "play_arrow"
-                onClicked: tile.start()
+                onClicked: tile.startRequested()
             }
         }
     }

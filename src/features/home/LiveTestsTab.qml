@@ -9,9 +9,12 @@ Item {
     id: tab
 
     objectName: "home.live"
-    readonly property DataEntry entry: App.liveTests
+    required property DataEntry entry
     readonly property int gap: 22
     readonly property int columns: Math.max(1, Math.ceil((grid.width + gap) / (560 + gap)))
+
+    signal signInRequested
+    signal startRequested(liveTestCard card)
 
     LiveTestsFilter {
         id: filter
@@ -28,7 +31,9 @@ Item {
         visible: tab.entry.status === DataEntry.Error
         message: tab.entry.error
         sessionExpired: tab.entry.sessionExpired
-        retry: function () { tab.entry.reload() }
+        canRetry: true
+        onRetryRequested: tab.entry.reload()
+        onSignInRequested: tab.signInRequested()
     }
     EmptyPane {
         objectName: "home.live.empty"
@@ -69,7 +74,7 @@ Item {
                 Repeater {
                     model: filter.courses
                     QbChip {
-                        required property var modelData
+                        required property var modelData // a course of the filter, a plain record
                         objectName: "home.filter." + modelData.courseId
                         text: modelData.title
                         checked: !filter.allCourses && filter.courseId === modelData.courseId
@@ -89,9 +94,10 @@ Item {
                 Repeater {
                     model: filter.cards
                     LiveTestTile {
-                        required property var modelData
+                        required property liveTestCard modelData
                         objectName: "home.test." + modelData.id
                         card: modelData
+                        onStartRequested: tab.startRequested(modelData)
                         width: grid.tileWidth
                     }
                 }

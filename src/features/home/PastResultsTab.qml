@@ -7,7 +7,11 @@ Item {
     id: tab
 
     objectName: "home.past"
-    readonly property DataEntry entry: App.pastSessions
+    required property DataEntry entry
+
+    signal signInRequested
+    signal resultRequested(string sessionId)
+    signal runRequested(string sessionId, var args) // as PastRunTile hands it on
 
     Loading {
         anchors.fill: parent
@@ -19,7 +23,9 @@ Item {
         visible: tab.entry.status === DataEntry.Error
         message: tab.entry.error
         sessionExpired: tab.entry.sessionExpired
-        retry: function () { tab.entry.reload() }
+        canRetry: true
+        onRetryRequested: tab.entry.reload()
+        onSignInRequested: tab.signInRequested()
     }
     EmptyPane {
         objectName: "home.past.empty"
@@ -48,10 +54,12 @@ Item {
             Repeater {
                 model: tab.entry.status === DataEntry.Data ? tab.entry.value : []
                 PastRunTile {
-                    required property var modelData
+                    required property var modelData // a session record; see PastRunTile
                     objectName: "home.run." + modelData.id
                     Layout.fillWidth: true
                     session: modelData
+                    onResultRequested: sessionId => tab.resultRequested(sessionId)
+                    onRunRequested: (sessionId, args) => tab.runRequested(sessionId, args)
                 }
             }
         }

@@ -7,19 +7,26 @@ import QuillBay.Teacher
 QbCard {
     id: tile
 
-    property var session
+    // Typed as liveTestSession, Qt 6.4 throws a TypeError reading its status (a namespace's enumeration).
+    required property var session
     readonly property int opens: HomeRules.pastRunAction(session)
     readonly property bool finished: session.status === SessionStatus.Finished
 
+    // Where the tile leads: the result of a finished run, a live run itself.
+    signal resultRequested(string sessionId)
+    // The run's arguments as HomeRules makes them (a record of the run layer's).
+    signal runRequested(string sessionId, var args)
+
     function open() {
         if (opens === HomeRules.OpenResult)
-            App.router.push(Routes.result(session.id))
+            tile.resultRequested(session.id)
         else if (opens === HomeRules.OpenRun)
-            App.router.push(Routes.run(session.id), HomeRules.runArgsOf(session))
+            tile.runRequested(session.id, HomeRules.runArgsOf(session))
     }
 
     padding: 16
-    tapAction: opens === HomeRules.NoAction ? null : function () { tile.open() }
+    tappable: opens !== HomeRules.NoAction
+    onTapped: tile.open()
 
     // Title and facts side by side; when the facts would take more than half of the width
     // (a large text size) they move under the title, which keeps its room.

@@ -8,9 +8,14 @@ import QuillBay.Teacher
 QbDialog {
     id: dialog
 
+    required property SessionController session
+    required property SettingsController settings
+    required property DataEntry companyList
+
     objectName: "settings"
-    readonly property var companies: App.companies.hasValue ? App.companies.value : []
-    readonly property string companyName: SettingsRules.activeCompanyName(companies, App.session.companyId)
+    // Company records as the list holds them; QML names no company type.
+    readonly property var companies: companyList.hasValue ? companyList.value : []
+    readonly property string companyName: SettingsRules.activeCompanyName(companies, session.companyId)
 
     width: Math.min(620, parent ? parent.width - 64 : 620)
     height: parent ? Math.min(implicitHeight, roomHeight - 48) : implicitHeight
@@ -20,7 +25,7 @@ QbDialog {
 
     CompanySwitch {
         id: switcher
-        session: App.session
+        session: dialog.session
         onFailed: message => Ui.toast(dialog.contentItem, message)
     }
 
@@ -28,7 +33,7 @@ QbDialog {
     function pickCompany() {
         const picker = pickerComponent.createObject(dialog.parent, {
             companies: dialog.companies,
-            currentId: App.session.companyId
+            currentId: dialog.session.companyId
         })
         picker.picked.connect(function (companyId) {
             picker.destroy()
@@ -62,7 +67,7 @@ QbDialog {
                 Layout.fillWidth: true
                 spacing: 18
                 Initials {
-                    name: App.session.displayName
+                    name: dialog.session.displayName
                     size: 60
                     tone: Qb.brand
                 }
@@ -73,14 +78,14 @@ QbDialog {
                         objectName: "settings.name"
                         Layout.fillWidth: true
                         role: Qb.text.headlineSmall
-                        text: App.session.displayName
+                        text: dialog.session.displayName
                         wrapMode: Text.Wrap
                     }
                     QbText {
                         objectName: "settings.email"
                         Layout.fillWidth: true
                         role: Qb.text.bodyLarge
-                        text: App.session.email
+                        text: dialog.session.email
                         color: Qb.inkMuted
                         wrapMode: Text.Wrap
                     }
@@ -106,15 +111,15 @@ QbDialog {
 
             SettingRow {
                 Layout.fillWidth: true
-                iconName: App.settings.muted ? "volume_off" : "volume_up"
+                iconName: dialog.settings.muted ? "volume_off" : "volume_up"
                 title: L10n.sounds
                 subtitle: L10n.soundsHint
-                onClicked: App.settings.muted = !App.settings.muted
+                onClicked: dialog.settings.muted = !dialog.settings.muted
                 QbSwitch {
                     objectName: "settings.sounds"
                     Accessible.name: L10n.sounds
-                    checked: !App.settings.muted
-                    onToggled: App.settings.muted = !checked
+                    checked: !dialog.settings.muted
+                    onToggled: dialog.settings.muted = !checked
                 }
             }
             SettingRow {
@@ -122,12 +127,12 @@ QbDialog {
                 iconName: "logout"
                 title: L10n.signOutAfterTest
                 subtitle: L10n.signOutAfterTestHint
-                onClicked: App.settings.signOutAfterTest = !App.settings.signOutAfterTest
+                onClicked: dialog.settings.signOutAfterTest = !dialog.settings.signOutAfterTest
                 QbSwitch {
                     objectName: "settings.signOutAfterTest"
                     Accessible.name: L10n.signOutAfterTest
-                    checked: App.settings.signOutAfterTest
-                    onToggled: App.settings.signOutAfterTest = checked
+                    checked: dialog.settings.signOutAfterTest
+                    onToggled: dialog.settings.signOutAfterTest = checked
                 }
             }
             SettingRow {
@@ -135,12 +140,12 @@ QbDialog {
                 iconName: "present_to_all"
                 title: L10n.presenterView
                 subtitle: L10n.presenterViewHint
-                onClicked: App.settings.presenterView = !App.settings.presenterView
+                onClicked: dialog.settings.presenterView = !dialog.settings.presenterView
                 QbSwitch {
                     objectName: "settings.presenterView"
                     Accessible.name: L10n.presenterView
-                    checked: App.settings.presenterView
-                    onToggled: App.settings.presenterView = checked
+                    checked: dialog.settings.presenterView
+                    onToggled: dialog.settings.presenterView = checked
                 }
             }
             SettingRow {
@@ -155,15 +160,15 @@ QbDialog {
                         model: SettingsRules.textSizes
                         AbstractButton {
                             id: segment
-                            required property var modelData
+                            required property real modelData
                             required property int index
-                            readonly property bool selected: SettingsRules.selectedTextSize(App.settings.textScale) === modelData
+                            readonly property bool selected: SettingsRules.selectedTextSize(dialog.settings.textScale) === modelData
                             objectName: "settings.textSize." + Math.round(modelData * 100)
                             implicitWidth: Math.max(96, label.implicitWidth + 32)
                             implicitHeight: 52
                             checkable: false
                             text: SettingsRules.textSizeLabel(modelData)
-                            onClicked: App.settings.textScale = modelData
+                            onClicked: dialog.settings.textScale = modelData
                             contentItem: Text {
                                 id: label
                                 text: segment.text
@@ -219,7 +224,7 @@ QbDialog {
                     outline: Qb.tint(Qb.danger, 0.45)
                     onClicked: {
                         dialog.close()
-                        App.session.signOut()
+                        dialog.session.signOut()
                     }
                 }
                 // Which build this is, for a support call.

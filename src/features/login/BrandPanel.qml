@@ -74,7 +74,7 @@ Rectangle {
                     { icon: "emoji_events", text: L10n.featureResultsShow }
                 ]
                 Pill {
-                    required property var modelData
+                    required property var modelData // one of the plain records above
                     big: true
                     icon: modelData.icon
                     text: modelData.text

@@ -9,13 +9,14 @@ Rectangle {
     id: page
 
     property routePage route
+    required property SessionController session
     readonly property bool wide: width >= 1000
 
     color: Qb.page
 
     LoginFlow {
         id: flow
-        session: App.session
+        session: page.session
     }
 
     function submit() {

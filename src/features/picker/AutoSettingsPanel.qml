@@ -9,8 +9,8 @@ QbCard {
     id: panel
 
     objectName: "auto.panel"
-    property var settings
-    signal changed(var settings)
+    required property autoSettings settings
+    signal changed(autoSettings settings)
 
     padding: 24
 
@@ -67,7 +67,7 @@ QbCard {
             Repeater {
                 model: AutoChoices.pauseChoices(panel.settings.revealSeconds)
                 QbChip {
-                    required property var modelData
+                    required property int modelData
                     objectName: "auto.pause." + modelData
                     text: L10n.secondsShort(modelData)
                     checked: modelData === panel.settings.revealSeconds
@@ -83,7 +83,7 @@ QbCard {
             Repeater {
                 model: AutoChoices.startChoices(panel.settings.autoStartSeconds)
                 QbChip {
-                    required property var modelData
+                    required property int modelData
                     objectName: "auto.start." + modelData
                     text: AutoChoices.startLabel(modelData)
                     checked: modelData === panel.settings.autoStartSeconds

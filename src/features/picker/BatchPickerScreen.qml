@@ -9,12 +9,15 @@ Rectangle {
     id: page
 
     property routePage route
+    required property RunStarts starts
+    required property Router router
+    required property SessionController session
 
     color: Qb.page
 
     BatchPicker {
         id: picker
-        starts: App.starts
+        starts: page.starts
         testId: page.route.params.testId || ""
         routeCard: page.route.value
     }
@@ -38,7 +41,7 @@ Rectangle {
                     objectName: "batches.back"
                     iconName: "arrow_back"
                     tip: L10n.goHome
-                    onClicked: App.router.back()
+                    onClicked: page.router.back()
                 }
                 QbText {
                     objectName: "batches.title"
@@ -71,7 +74,9 @@ Rectangle {
                 visible: page.entry && page.entry.status === DataEntry.Error
                 message: page.entry ? page.entry.error : ""
                 sessionExpired: page.entry ? page.entry.sessionExpired : false
-                retry: function () { page.entry.reload() }
+                canRetry: true
+                onRetryRequested: page.entry.reload()
+                onSignInRequested: page.session.signOut()
             }
 
             Flickable {
@@ -145,7 +150,7 @@ Rectangle {
                             Repeater {
                                 model: picker.courses
                                 QbCheckBox {
-                                    required property var modelData
+                                    required property var modelData // a course row, a map BatchPicker builds
                                     objectName: "course." + modelData.courseId
                                     Layout.fillWidth: true
                                     leftPadding: 14
@@ -195,7 +200,7 @@ Rectangle {
                     Repeater {
                         model: picker.audience === BatchPicker.Batches ? picker.groups : []
                         CourseGroup {
-                            required property var modelData
+                            required property var modelData // a course's group, a map BatchPicker builds
                             objectName: "group." + modelData.key
                             Layout.fillWidth: true
                             entry: modelData

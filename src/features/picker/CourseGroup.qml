@@ -7,6 +7,7 @@ import QuillBay.Teacher
 QbCard {
     id: group
 
+    // A course's group as BatchPicker builds it, a map.
     property var entry: ({})
     signal toggleBatch(string batchId)
     signal toggleAll()
@@ -39,7 +40,7 @@ QbCard {
             model: group.entry.batches
             QbCheckBox {
                 id: batch
-                required property var modelData
+                required property var modelData // a batch row of the group's map
                 objectName: "batch." + modelData.batchId
                 Layout.fillWidth: true
                 leftPadding: 22

@@ -7,7 +7,7 @@ Item {
     id: numeric
 
     property bool revealed: false
-    property var reveal
+    property revealInfo reveal
 
     implicitHeight: panel.implicitHeight
 

@@ -8,9 +8,10 @@ import QuillBay.Teacher
 Flickable {
     id: grid
 
+    // The question's options as C++ lists them; Qt 6.4 has no list of a value type.
     property var options: []
     property bool revealed: false
-    property var reveal
+    property revealInfo reveal
 
     readonly property int count: options ? options.length : 0
     readonly property int columns: Math.max(QuestionRules.gridColumns(count), 1)
@@ -32,6 +33,7 @@ Flickable {
     readonly property bool countBelow: revealed
         && TextFit.tallestHeight(texts, Qb.text.fixed(1, 800), besideWidth, 18) + 12 >= badgeSide + stackedChipHeight + 16
     readonly property real textWidth: countBelow ? cellWidth - 3 * inset - 4 - Math.max(badgeSide, stackedChipWidth) : besideWidth
+    // Handed to C++ as a list of strings.
     readonly property var texts: {
         const all = []
         for (let i = 0; i < count; ++i)
@@ -57,7 +59,7 @@ Flickable {
         model: grid.options
         OptionTile {
             required index
-            required property var modelData
+            required property liveOption modelData
             x: (index % grid.columns) * (grid.cellWidth + grid.gap)
             y: Math.floor(index / grid.columns) * (grid.rowHeight + grid.gap)
             width: grid.cellWidth

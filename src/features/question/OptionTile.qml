@@ -9,9 +9,9 @@ Rectangle {
     id: tile
 
     property int index: 0
-    property var option
+    property liveOption option
     property bool revealed: false
-    property var reveal
+    property revealInfo reveal
     property int textSize: Qb.text.headlineMedium.font.pixelSize
     property real badgeSide: Math.min(64 * Qb.text.scale, height - 20)
     property real inset: 18

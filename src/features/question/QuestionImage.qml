@@ -6,7 +6,8 @@ import QuillBay.Teacher
 Rectangle {
     id: box
 
-    property string address
+    // The picture's address, resolved; empty for none.
+    required property url source
     // The tallest the box may be.
     property real maxHeight: 420
     // The widest it may be: the column it stands in, and never past 520 with its inset.
@@ -31,7 +32,7 @@ Rectangle {
         width: box.fitted.width
         height: box.fitted.height
         visible: status === Image.Ready
-        source: box.address !== "" ? App.mediaUrl(box.address) : ""
+        source: box.source
         asynchronous: true
         fillMode: Image.PreserveAspectFit
         smooth: true

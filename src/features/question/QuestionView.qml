@@ -12,6 +12,7 @@ Item {
     id: view
 
     required property QuestionViewModel model
+    required property PictureSource pictures
     // Lock, reveal and next; off on the stage while the console has them.
     property bool teacherControls: true
 
@@ -182,7 +183,7 @@ Item {
                     width: implicitWidth
                     height: implicitHeight
                     visible: view.model.question.hasImage && maxHeight > 0
-                    address: view.model.question.imageUrl
+                    source: view.pictures.urlOf(view.model.question.imageUrl)
                     maxHeight: QuestionRules.pictureHeight(view.height, main.mediaRoom - main.rowY)
                     // The text keeps most of the row.
                     maxWidth: Math.min(520, main.width * 0.4)
@@ -251,7 +252,8 @@ Item {
                 visible: view.teacherControls && view.model.open
                 text: L10n.lockNow
                 iconName: "lock"
-                pressAction: view.model.canAct ? function () { view.model.lock() } : null
+                enabled: view.model.canAct
+                onClicked: view.model.lock()
             }
             Pill {
                 objectName: "question.locked"
@@ -267,7 +269,8 @@ Item {
                 text: L10n.revealAnswer
                 iconName: "visibility"
                 busy: view.model.busy
-                pressAction: view.model.canAct ? function () { view.model.reveal() } : null
+                actionable: view.model.canAct
+                onClicked: view.model.reveal()
             }
             StageButton {
                 objectName: "question.next"
@@ -276,7 +279,8 @@ Item {
                 iconName: view.model.last ? "emoji_events" : "arrow_forward"
                 fill: view.model.last ? Qb.amber : Qb.aqua
                 busy: view.model.busy
-                pressAction: view.model.canAct ? function () { view.model.advance() } : null
+                actionable: view.model.canAct
+                onClicked: view.model.advance()
             }
         }
     }

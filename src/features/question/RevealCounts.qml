@@ -6,7 +6,7 @@ import QuillBay.Teacher
 Item {
     id: counts
 
-    property var reveal
+    property revealInfo reveal
 
     readonly property real spacing: 12
     readonly property real lineWidth: correct.implicitWidth + wrong.implicitWidth + missing.implicitWidth + 2 * spacing

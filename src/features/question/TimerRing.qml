@@ -8,7 +8,7 @@ import QuillBay.Teacher
 Item {
     id: ring
 
-    property var question
+    property liveQuestion question
     property bool stopped: false
 
     signal finalSecond

@@ -82,7 +82,7 @@ StagePanel {
                 required property int groupKind
                 required property string title
                 required property int memberCount
-                required property var chips
+                required property var chips // the row's chips, a list of plain records
                 readonly property color tone: QuestionRules.groupColor(groupKind)
                 readonly property bool heading: rowKind === WhoAnsweredRows.Heading
                 // Groups stand 20 apart, a group's own lines 10.

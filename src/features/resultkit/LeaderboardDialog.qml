@@ -8,6 +8,7 @@ QbDialog {
     id: dialog
 
     objectName: "leaderboard.dialog"
+    // Leaderboard records as C++ lists them; Qt 6.4 QML has no list of a value type.
     property var entries: []
 
     width: Math.min(980, parent ? parent.width - 48 : 980)

@@ -9,6 +9,7 @@ import QuillBay.Teacher
 Item {
     id: table
 
+    // Leaderboard records as C++ lists them; Qt 6.4 QML has no list of a value type.
     property var entries: []
     // Read by a class from across the room: no text under the stage's smallest size.
     property bool onStage: false

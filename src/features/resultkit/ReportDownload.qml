@@ -7,8 +7,6 @@ ReportDownloader {
 
     property Item view
 
-    archive: App.reports
-
     function start(context, sessionId, title) {
         // A press while one runs is ignored: the notice goes to the view that asked first.
         if (!download.busy)

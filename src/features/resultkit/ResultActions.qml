@@ -2,13 +2,17 @@ import QtQuick
 import QuillBay.Teacher
 
 // What a screen does with a run's results: show the whole leaderboard, save the report.
-//   ResultActions { id: results }  …  results.downloadReport(page, sessionId, title)
+//   ResultActions { id: results; archive: reports }  …  results.downloadReport(page, sessionId, title)
 // While a download runs `downloading` is true; the report's button waits for it.
 QtObject {
     id: actions
 
+    required property ReportArchive archive
+
     readonly property bool downloading: actions.download.busy
-    readonly property ReportDownload download: ReportDownload {}
+    readonly property ReportDownload download: ReportDownload {
+        archive: actions.archive
+    }
 
     // Opens the leaderboard over `context`; `done()` runs when it is closed.
     function showLeaderboardDialog(context, entries, done) {

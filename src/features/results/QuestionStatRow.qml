@@ -7,7 +7,7 @@ import QuillBay.Teacher
 ColumnLayout {
     id: row
 
-    property var stat
+    required property questionStat stat
 
     readonly property real fill: ResultRules.barFill(stat.correctPercent)
     readonly property int tone: ResultRules.barTone(fill)

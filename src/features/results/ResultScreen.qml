@@ -8,6 +8,10 @@ Rectangle {
     id: page
 
     property routePage route
+    required property DataFamily results
+    required property Router router
+    required property SessionController session
+    required property ReportArchive reports
 
     readonly property string sessionId: route.params.sessionId || ""
 
@@ -16,40 +20,13 @@ Rectangle {
 
     ResultScreenModel {
         id: result
-        entry: App.results.entry(page.sessionId)
-        router: App.router
+        entry: page.results.entry(page.sessionId)
+        router: page.router
     }
 
-    ResultActions { id: actions }
-
-    component AwardLine: RowLayout {
-        id: awardLine
-        property string iconName
-        property color tone
-        property string line
-        property string value
-        Layout.fillWidth: true
-        spacing: 12
-        QbIcon { name: awardLine.iconName; color: awardLine.tone; Layout.alignment: Qt.AlignTop }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            QbText {
-                Layout.fillWidth: true
-                role: Qb.text.bodyLarge
-                weight: Font.DemiBold
-                text: awardLine.line
-                elide: Text.ElideRight
-                // A student's name, whole in the line's own name.
-                property bool elideAllowed: true
-            }
-            QbText {
-                objectName: awardLine.objectName + ".value"
-                visible: text !== ""
-                color: Qb.inkMuted
-                text: awardLine.value
-            }
-        }
+    ResultActions {
+        id: actions
+        archive: page.reports
     }
 
     ColumnLayout {
@@ -97,7 +74,7 @@ Rectangle {
                     visible: result.loaded
                     icon.name: "emoji_events"
                     text: L10n.playResultsShow
-                    onClicked: App.router.push(Routes.show(page.sessionId))
+                    onClicked: page.router.push(Routes.show(page.sessionId))
                 }
             }
             QbDivider { anchors.bottom: parent.bottom; width: parent.width }
@@ -117,7 +94,9 @@ Rectangle {
                 visible: result.status === DataEntry.Error
                 message: result.error
                 sessionExpired: result.sessionExpired
-                retry: function () { result.reload() }
+                canRetry: true
+                onRetryRequested: result.reload()
+                onSignInRequested: page.session.signOut()
             }
             Loader {
                 anchors.fill: parent
@@ -292,7 +271,7 @@ Rectangle {
                                     ScrollBar.vertical: QbScrollBar {}
                                     delegate: ColumnLayout {
                                         id: statRow
-                                        required property var modelData
+                                        required property questionStat modelData
                                         required property int index
                                         width: questionList.width - 12
                                         spacing: 12

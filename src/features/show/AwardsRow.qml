@@ -6,7 +6,7 @@ import QuillBay.Teacher
 Item {
     id: awardsRow
 
-    property var awards
+    property awards awards
 
     readonly property bool any: !!awards && (awards.hasFastest || awards.hasStreak)
 

@@ -6,13 +6,19 @@ Stage {
     id: page
 
     property routePage route
+    required property DataFamily results
+    required property Router router
+    required property SessionController session
+    required property SettingsController settings
+    required property SoundBoard sounds
+    required property ReportArchive reports
 
     objectName: "pastShow.page"
 
     ResultScreenModel {
         id: result
-        entry: App.results.entry(page.route.params.sessionId || "")
-        router: App.router
+        entry: page.results.entry(page.route.params.sessionId || "")
+        router: page.router
     }
     ResultsShowModel {
         id: show
@@ -20,7 +26,7 @@ Stage {
         title: result.title
         total: result.questionCount
         sessionId: page.route.params.sessionId || ""
-        sounds: App.sounds
+        sounds: page.sounds
     }
 
     Loading {
@@ -35,16 +41,21 @@ Stage {
         visible: result.status === DataEntry.Error
         message: result.error
         sessionExpired: result.sessionExpired
-        retry: function () { result.reload() }
+        canRetry: true
+        onRetryRequested: result.reload()
+        onSignInRequested: page.session.signOut()
     }
     Loader {
         anchors.fill: parent
         active: result.loaded
         sourceComponent: ResultsShow {
             model: show
+            muted: page.settings.muted
+            reports: page.reports
+            onMuteToggled: muting => page.settings.muted = muting
             onCloseRequested: {
-                App.sounds.stopAll()
-                App.router.back()
+                page.sounds.stopAll()
+                page.router.back()
             }
         }
     }

@@ -7,9 +7,11 @@ import QuillBay.Teacher
 Item {
     id: podium
 
+    // Leaderboard records as C++ lists them; Qt 6.4 QML has no list of a value type.
     property var entries: []
     property int shown: 0
 
+    // PodiumRules' plain records, one per place shown.
     readonly property var columns: PodiumRules.columns(entries.length)
     // Every figure has the same natural height but the winner's, which is the tallest.
     readonly property real winnerFigureHeight: winnerSizer.figureHeight
@@ -37,7 +39,7 @@ Item {
         Repeater {
             model: podium.columns
             delegate: PodiumColumn {
-                required property var modelData
+                required property var modelData // one of the columns' plain records
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1

@@ -6,6 +6,7 @@ import QuillBay.Teacher
 Item {
     id: column
 
+    // Undefined while nobody takes the place, which a value type cannot say.
     property var entry
     property int place: 1
     property color tone: Qb.gold

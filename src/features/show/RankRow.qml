@@ -6,7 +6,7 @@ import QuillBay.Teacher
 StagePanel {
     id: row
 
-    property var entry
+    property leaderboardEntry entry
 
     objectName: entry ? "show.rank." + entry.rank + "." + entry.studentId : ""
     fill: Qb.stagePanel

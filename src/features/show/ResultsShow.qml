@@ -11,6 +11,8 @@ Item {
     objectName: "show"
 
     required property ResultsShowModel model
+    required property bool muted
+    required property ReportArchive reports
     readonly property ShowController controller: model.controller
 
     // Where the leaderboard and the report's notices open: the stage itself, unless the
@@ -20,11 +22,15 @@ Item {
     property bool teacherControls: true
 
     signal closeRequested()
+    signal muteToggled(bool muting)
 
     Component.onCompleted: model.play()
     Component.onDestruction: model.leave()
 
-    ResultActions { id: actions }
+    ResultActions {
+        id: actions
+        archive: show.reports
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -111,6 +117,8 @@ Item {
             SoundToggle {
                 Layout.alignment: Qt.AlignTop
                 visible: show.teacherControls
+                muted: show.muted
+                onMuteToggled: muting => show.muteToggled(muting)
             }
             TextButton {
                 objectName: show.controller.done ? "show.playAgain" : "show.skip"
@@ -143,7 +151,7 @@ Item {
                     model: show.model.rest
                     delegate: SlideIn {
                         id: rankSlot
-                        required property var modelData
+                        required property leaderboardEntry modelData
                         required property int index
                         readonly property real slot: restColumn.height / 7
                         y: index * slot
@@ -208,20 +216,20 @@ Item {
                 text: L10n.close
                 iconName: "check"
                 fill: Qb.aqua
-                pressAction: function () { show.closeRequested() }
+                onClicked: show.closeRequested()
             }
             StageOutlineButton {
                 objectName: "show.report"
                 text: L10n.report
                 iconName: "download"
-                pressAction: actions.downloading ? null
-                    : function () { actions.downloadReport(show.actionsContext, show.model.sessionId, show.model.title) }
+                enabled: !actions.downloading
+                onClicked: actions.downloadReport(show.actionsContext, show.model.sessionId, show.model.title)
             }
             StageOutlineButton {
                 objectName: "show.leaderboard"
                 text: L10n.fullLeaderboard
                 iconName: "format_list_numbered"
-                pressAction: function () { actions.showLeaderboardDialog(show.actionsContext, show.model.board) }
+                onClicked: actions.showLeaderboardDialog(show.actionsContext, show.model.board)
             }
         }
     }

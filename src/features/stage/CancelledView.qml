@@ -46,7 +46,7 @@ Item {
             Layout.topMargin: 16
             text: L10n.backToLiveTests
             iconName: "arrow_back"
-            pressAction: function () { view.closeRequested() }
+            onClicked: view.closeRequested()
             focus: true
             Keys.onReturnPressed: view.closeRequested()
             Keys.onEnterPressed: view.closeRequested()

@@ -223,7 +223,8 @@ Item {
             objectName: "lobby.sendAgain"
             text: L10n.sendInviteAgain
             iconName: "send"
-            pressAction: lobby.model.canAct ? function () { lobby.model.sendAgain() } : null
+            enabled: lobby.model.canAct
+            onClicked: lobby.model.sendAgain()
         }
         StageButton {
             objectName: "lobby.start"
@@ -231,7 +232,8 @@ Item {
             iconName: "play_arrow"
             fill: Qb.aqua
             busy: lobby.model.busy
-            pressAction: lobby.model.canAct ? function () { lobby.model.start() } : null
+            actionable: lobby.model.canAct
+            onClicked: lobby.model.start()
         }
     }
 }

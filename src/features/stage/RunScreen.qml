@@ -12,6 +12,15 @@ Stage {
     id: page
 
     property routePage route
+    required property RunPool runs
+    required property Router router
+    required property SessionController session
+    required property SettingsController settings
+    required property SoundBoard sounds
+    required property DataEntry liveTests
+    required property DataEntry pastSessions
+    required property ReportArchive reports
+    required property PictureSource pictures
 
     objectName: "run.page"
 
@@ -24,22 +33,22 @@ Stage {
 
     RunHandle {
         id: handle
-        runs: App.runs
+        runs: page.runs
         args: page.route.value
     }
 
     RunScreenModel {
         id: screen
         run: handle.controller
-        sounds: App.sounds
-        signOutAfterTest: App.settings.signOutAfterTest
+        sounds: page.sounds
+        signOutAfterTest: page.settings.signOutAfterTest
         onLeave: exit => page.leave(exit)
         onToast: message => Ui.toast(page, message)
     }
 
     StagePlacement {
         id: placement
-        enabled: App.settings.presenterView
+        enabled: page.settings.presenterView
         window: page.Window.window
         stageWindow: stageWindow
     }
@@ -51,7 +60,7 @@ Stage {
     }
 
     BackGuard {
-        router: App.router
+        router: page.router
         holding: screen.live
         onBackRefused: screen.close()
     }
@@ -133,11 +142,16 @@ Stage {
             model: consoleModel
             placement: page.stagePlacement
             reportBusy: results.downloading
+            muted: page.settings.muted
+            onMuteToggled: muting => page.settings.muted = muting
             onReportRequested: results.downloadReport(page, screen.show.sessionId, screen.show.title)
         }
     }
 
-    ResultActions { id: results }
+    ResultActions {
+        id: results
+        archive: page.reports
+    }
 
     ColumnLayout {
         id: stageContent
@@ -152,7 +166,9 @@ Stage {
             screen: screen
             teacherControls: !page.stagePlacement.split
             offersStageBack: placement.offersReturn
+            muted: page.settings.muted
             onStageBackRequested: placement.takeBack()
+            onMuteToggled: muting => page.settings.muted = muting
         }
 
         Item {
@@ -165,7 +181,8 @@ Stage {
                     objectName: "run.error"
                     onStage: true
                     message: screen.error
-                    retry: page.stagePlacement.split ? null : function () { screen.retry() }
+                    canRetry: !page.stagePlacement.split
+                    onRetryRequested: screen.retry()
                 }
             }
             CrossFade {
@@ -187,6 +204,7 @@ Stage {
                 shown: screen.view === RunScreenRules.ShowsQuestion
                 sourceComponent: QuestionView {
                     model: screen.question
+                    pictures: page.pictures
                     teacherControls: !page.stagePlacement.split
                 }
             }
@@ -194,7 +212,10 @@ Stage {
                 shown: screen.view === RunScreenRules.ShowsResults
                 sourceComponent: ResultsShow {
                     model: screen.show
+                    muted: page.settings.muted
+                    reports: page.reports
                     actionsContext: page
+                    onMuteToggled: muting => page.settings.muted = muting
                     teacherControls: !page.stagePlacement.split
                     onCloseRequested: screen.close()
                 }
@@ -227,12 +248,12 @@ Stage {
 
     // Ended or left as it is on the hub, the run has changed both lists.
     function leave(exit: int) {
-        App.liveTests.invalidate()
-        App.pastSessions.invalidate()
-        App.sounds.stopAll()
+        page.liveTests.invalidate()
+        page.pastSessions.invalidate()
+        page.sounds.stopAll()
         if (exit === RunScreenModel.ExitSignOut)
-            App.session.signOut()
+            page.session.signOut()
         else
-            App.router.go(Routes.home)
+            page.router.go(Routes.home)
     }
 }

@@ -10,6 +10,7 @@ Item {
     id: bar
 
     required property RunScreenModel screen
+    required property bool muted
     // The teacher's own buttons; off while the console on the other screen has them, so
     // that no menu or tooltip of the teacher's opens on the stage.
     property bool teacherControls: true
@@ -17,6 +18,7 @@ Item {
     property bool offersStageBack: false
 
     signal stageBackRequested()
+    signal muteToggled(bool muting)
 
     implicitHeight: Window.height > 0 && Window.height < 800 ? 64 : 88
 
@@ -72,6 +74,8 @@ Item {
         }
         SoundToggle {
             visible: bar.teacherControls
+            muted: bar.muted
+            onMuteToggled: muting => bar.muteToggled(muting)
         }
         FullScreenButton {
             visible: bar.teacherControls

@@ -7,6 +7,7 @@ import QuillBay.Teacher
 Rectangle {
     id: board
 
+    // Leaderboard records as C++ lists them; Qt 6.4 QML has no list of a value type.
     property var entries: []
 
     color: Qb.tint(Qb.navy, 0.45)

@@ -17,6 +17,7 @@
 class QB_APP_EXPORT ConsoleOption
 {
     Q_GADGET
+    QML_VALUE_TYPE(consoleOption)
     Q_PROPERTY(QString key MEMBER key CONSTANT)
     Q_PROPERTY(QString letter MEMBER letter CONSTANT)
     Q_PROPERTY(QString text MEMBER text CONSTANT)

@@ -1,20 +1,18 @@
 import QtQuick
 import QuillBay.Teacher
 
-// Mutes and unmutes the run's sounds; muting also silences what is playing.
+// Mutes and unmutes the run's sounds; whoever keeps the setting also silences what is
+// playing on muting.
 IconButton {
     id: toggle
 
-    property bool muted: App.settings.muted
+    required property bool muted
+
+    signal muteToggled(bool muting)
 
     objectName: "stage.sound"
     ink: Qb.stageText
     iconName: muted ? "volume_off" : "volume_up"
     tip: muted ? L10n.turnSoundsOn : L10n.muteSounds
-    onClicked: {
-        const muting = !toggle.muted
-        App.settings.muted = muting
-        if (muting)
-            App.sounds.stopAll()
-    }
+    onClicked: toggle.muteToggled(!toggle.muted)
 }

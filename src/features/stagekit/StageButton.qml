@@ -4,24 +4,23 @@ import QtQuick.Layouts
 import QuillBay.Teacher
 
 // The stage's main button, readable from the back of the room: a large filled button with a
-// dark label. Busy, it spins in place of its icon and cannot be pressed; without an action
-// it cannot be pressed either. Disabled, the fill fades to 35 %.
+// dark label. Busy, it spins in place of its icon and cannot be pressed; nor can it while its action
+// is not available. Disabled, the fill fades to 35 %.
 Button {
     id: button
 
     property string iconName
     property color fill: Qb.aqua
     property bool busy: false
-    property var pressAction: null
+    property bool actionable: true
 
-    enabled: !busy && pressAction !== null
+    enabled: !busy && actionable
     implicitWidth: Math.max(260, implicitContentWidth + leftPadding + rightPadding)
     // A low window lowers the button before the question or the options give way.
     implicitHeight: Math.max(Window.height > 0 && Window.height < 800 ? 64 : 80, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 32
     rightPadding: 32
     font: Qb.text.headlineSmall.font
-    onClicked: if (pressAction) pressAction()
 
     contentItem: RowLayout {
         spacing: 14

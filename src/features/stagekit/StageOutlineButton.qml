@@ -3,25 +3,22 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher
 
-// The stage's second button: outlined in light violet with a light label. Without an action
-// it cannot be pressed.
+// The stage's second button: outlined in light violet with a light label. Disabled, its
+// label fades.
 Button {
     id: button
 
     property string iconName
-    property var pressAction: null
 
     readonly property color ink: Qb.stageText
     readonly property color line: Qb.stageMuted
 
-    enabled: pressAction !== null
     implicitWidth: Math.max(200, implicitContentWidth + leftPadding + rightPadding)
     // A low window lowers the button before the question or the options give way.
     implicitHeight: Math.max(Window.height > 0 && Window.height < 800 ? 64 : 80, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 28
     rightPadding: 28
     font: Qb.text.headlineSmall.font
-    onClicked: if (pressAction) pressAction()
 
     contentItem: RowLayout {
         spacing: 12

@@ -11,14 +11,13 @@ Item {
     // The text shown for the failure, as `messageOf` gave it.
     property string message
     property bool sessionExpired: false
-    property var retry: null
+    // Whether the failed step can be tried again from here.
+    property bool canRetry: false
     property bool onStage: false
 
-    // Signing out needs the session holder; the default asks the container for it.
-    property var signOut: function () {
-        if (App.session)
-            App.session.signOut()
-    }
+    signal retryRequested
+    // Signing in again starts with signing out, so that navigation returns to the login page.
+    signal signInRequested
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight + 48
@@ -58,12 +57,12 @@ Item {
             objectName: pane.sessionExpired ? "error.signIn" : "error.retry"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 10
-            visible: pane.sessionExpired || typeof pane.retry === "function"
+            visible: pane.sessionExpired || pane.canRetry
             text: pane.sessionExpired ? L10n.signIn : L10n.tryAgain
             icon.name: pane.sessionExpired ? "" : "refresh"
             fill: pane.onStage ? Qb.aqua : Qb.brand
             ink: pane.onStage ? Qb.navy : "white"
-            onClicked: pane.sessionExpired ? pane.signOut() : pane.retry()
+            onClicked: pane.sessionExpired ? pane.signInRequested() : pane.retryRequested()
         }
     }
 }

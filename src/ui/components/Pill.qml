@@ -10,6 +10,7 @@ Rectangle {
     property string text
     property string icon
     property color tone: Qb.brand
+    // Undefined for the tone's tint: a color property cannot be left unset.
     property var background: undefined
     property bool big: false
     // A label may take this many lines when the pill is narrower than its text.

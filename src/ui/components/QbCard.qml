@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QuillBay.Teacher
 
-// A white rounded surface with a thin border. With `tapAction` set the whole card is
+// A white rounded surface with a thin border. Tappable, the whole card is
 // clickable, shows a press ripple and is a button to a screen reader; without it the card is
 // inert and a screen reader passes over it to what it holds.
 AbstractButton {
     id: card
 
-    property var tapAction: null
-    readonly property bool tappable: typeof tapAction === "function"
+    property bool tappable: false
+
+    signal tapped
 
     padding: 20
     hoverEnabled: tappable
@@ -24,7 +25,7 @@ AbstractButton {
     }
     onClicked: {
         if (tappable)
-            tapAction()
+            card.tapped()
     }
 
     HoverHandler {

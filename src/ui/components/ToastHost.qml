@@ -15,6 +15,7 @@ Item {
 
     property string message
     property string actionLabel
+    // The JavaScript function the action's label runs, handed over with the message.
     property var action: null
     property bool persistent: false
     property bool shown: false

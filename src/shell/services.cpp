@@ -1,4 +1,4 @@
-#include "providers.h"
+#include "services.h"
 
 #include "app_routes.h"
 
@@ -26,7 +26,7 @@ constexpr int pastSessionsTake = 100;
 
 // A plain function, not a capturing lambda, so that nothing of the caller's lives in the
 // coroutine across its wait.
-QCoro::Task<LiveTestSession> startAndRefresh(QPointer<Providers> app, StartRequest request)
+QCoro::Task<LiveTestSession> startAndRefresh(QPointer<Services> app, StartRequest request)
 {
     LiveTestSession session = co_await app->liveTestApiProvider().start(request.testId, request.autoSettings, request.batchIds,
                                                                         request.courseIds, request.wholeCourse);
@@ -48,12 +48,12 @@ QCoro::Task<std::optional<QString>> tokenOf(QPointer<SessionController> session)
 }
 } // namespace
 
-Providers::Providers(AppConfig config, StartValues start, QObject *parent)
-    : Providers(std::move(config), std::move(start), ServiceTimeouts{}, parent)
+Services::Services(AppConfig config, StartValues start, QObject *parent)
+    : Services(std::move(config), std::move(start), ServiceTimeouts{}, parent)
 {
 }
 
-Providers::Providers(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent)
+Services::Services(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
     , m_store(std::move(start.store))
@@ -65,7 +65,7 @@ Providers::Providers(AppConfig config, StartValues start, ServiceTimeouts timeou
     Q_ASSERT(m_store);
 }
 
-Providers::~Providers()
+Services::~Services()
 {
     // The holders go first: they use the services below.
     delete m_batches;
@@ -85,21 +85,21 @@ Providers::~Providers()
     m_authApi.reset();
 }
 
-QNetworkAccessManager &Providers::httpClientProvider()
+QNetworkAccessManager &Services::httpClientProvider()
 {
     if (!m_http)
         m_http = new QNetworkAccessManager(this);
     return *m_http;
 }
 
-SettingsController *Providers::settingsProvider()
+SettingsController *Services::settingsProvider()
 {
     if (!m_settings)
         m_settings = new SettingsController(m_initialSettings, *m_store, this);
     return m_settings;
 }
 
-AuthApi &Providers::authApiProvider()
+AuthApi &Services::authApiProvider()
 {
     if (!m_authApi) {
         m_authApi = std::make_unique<SupabaseAuthApi>(
@@ -109,14 +109,14 @@ AuthApi &Providers::authApiProvider()
     return *m_authApi;
 }
 
-TokenSource Providers::tokenSource()
+TokenSource Services::tokenSource()
 {
     // Reads the holder object, not its value: every request asks for the token anew.
     QPointer<SessionController> session = sessionProvider();
     return [session] { return tokenOf(session); };
 }
 
-GraphqlClient &Providers::graphqlProvider()
+GraphqlClient &Services::graphqlProvider()
 {
     if (!m_graphql)
         m_graphql = std::make_unique<GraphqlClient>(m_config.graphqlUri(), httpClientProvider(), tokenSource(),
@@ -124,7 +124,7 @@ GraphqlClient &Providers::graphqlProvider()
     return *m_graphql;
 }
 
-LiveTestApi &Providers::liveTestApiProvider()
+LiveTestApi &Services::liveTestApiProvider()
 {
     if (!m_liveTestApi) {
         m_liveTestApi = std::make_unique<GraphqlLiveTestApi>(
@@ -134,24 +134,24 @@ LiveTestApi &Providers::liveTestApiProvider()
     return *m_liveTestApi;
 }
 
-SessionController *Providers::sessionProvider()
+SessionController *Services::sessionProvider()
 {
     if (!m_session) {
         m_session = new SessionController(
             m_initialSession, authApiProvider(), *m_store, [this]() -> GraphqlClient & { return graphqlProvider(); }, this);
-        connect(m_session, &SessionController::accountChanged, this, &Providers::forgetAccount);
+        connect(m_session, &SessionController::accountChanged, this, &Services::forgetAccount);
     }
     return m_session;
 }
 
-std::vector<WriteBehind *> Providers::storeWriters()
+std::vector<WriteBehind *> Services::storeWriters()
 {
     if (!m_session)
         return {};
     return {&m_session->storeWriter()};
 }
 
-void Providers::forgetAccount()
+void Services::forgetAccount()
 {
     m_accountScope->cancel();
     if (m_batches)
@@ -166,12 +166,12 @@ void Providers::forgetAccount()
     // after theirs.
     QTimer::singleShot(0, this, [this] {
         auto *afterTheViews = new QObject(this);
-        connect(afterTheViews, &QObject::destroyed, this, &Providers::accountForgotten);
+        connect(afterTheViews, &QObject::destroyed, this, &Services::accountForgotten);
         afterTheViews->deleteLater();
     });
 }
 
-DataEntry *Providers::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader)
+DataEntry *Services::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader loader)
 {
     if (!slot) {
         // Signed out there is no company to list for: a view that goes with the session may
@@ -188,66 +188,66 @@ DataEntry *Providers::companyEntry(QPointer<DataEntry> &slot, DataEntry::Loader 
     return slot;
 }
 
-DataEntry *Providers::liveTestsProvider()
+DataEntry *Services::liveTestsProvider()
 {
     return companyEntry(m_liveTests, [this] { return loadLiveTests(); });
 }
 
-DataEntry *Providers::pastSessionsProvider()
+DataEntry *Services::pastSessionsProvider()
 {
     return companyEntry(m_pastSessions, [this] { return loadPastSessions(); });
 }
 
-DataEntry *Providers::companiesProvider()
+DataEntry *Services::companiesProvider()
 {
     return companyEntry(m_companies, [this] { return loadCompanies(); });
 }
 
-DataFamily *Providers::batchesProvider()
+DataFamily *Services::batchesProvider()
 {
     if (!m_batches)
         m_batches = new DataFamily([this](QString testId) { return loadBatches(std::move(testId)); }, this);
     return m_batches;
 }
 
-DataFamily *Providers::resultProvider()
+DataFamily *Services::resultProvider()
 {
     if (!m_results)
         m_results = new DataFamily([this](QString sessionId) { return loadResult(std::move(sessionId)); }, this);
     return m_results;
 }
 
-QCoro::Task<QVariant> Providers::loadLiveTests()
+QCoro::Task<QVariant> Services::loadLiveTests()
 {
     const auto tests = co_await liveTestApiProvider().liveTests();
     co_return QVariant(toVariantList(tests));
 }
 
-QCoro::Task<QVariant> Providers::loadPastSessions()
+QCoro::Task<QVariant> Services::loadPastSessions()
 {
     const auto sessions = co_await liveTestApiProvider().sessions(pastSessionsTake);
     co_return QVariant(toVariantList(sessions));
 }
 
-QCoro::Task<QVariant> Providers::loadCompanies()
+QCoro::Task<QVariant> Services::loadCompanies()
 {
     const auto companies = co_await authApiProvider().companies(graphqlProvider());
     co_return QVariant(toVariantList(companies));
 }
 
-QCoro::Task<QVariant> Providers::loadBatches(QString testId)
+QCoro::Task<QVariant> Services::loadBatches(QString testId)
 {
     const auto batches = co_await liveTestApiProvider().batches(std::move(testId));
     co_return QVariant(toVariantList(batches));
 }
 
-QCoro::Task<QVariant> Providers::loadResult(QString sessionId)
+QCoro::Task<QVariant> Services::loadResult(QString sessionId)
 {
     const auto result = co_await liveTestApiProvider().result(std::move(sessionId));
     co_return QVariant::fromValue(result);
 }
 
-RunStarts *Providers::startsProvider()
+RunStarts *Services::startsProvider()
 {
     if (!m_starts) {
         auto start = [this](StartRequest request) { return startAndRefresh(this, std::move(request)); };
@@ -256,7 +256,7 @@ RunStarts *Providers::startsProvider()
     return m_starts;
 }
 
-ReportArchive *Providers::reportsProvider()
+ReportArchive *Services::reportsProvider()
 {
     if (!m_reports)
         m_reports = new ReportArchive([this](QString sessionId) { return liveTestApiProvider().reportCsv(std::move(sessionId)); },
@@ -264,7 +264,7 @@ ReportArchive *Providers::reportsProvider()
     return m_reports;
 }
 
-Router *Providers::routerProvider()
+Router *Services::routerProvider()
 {
     if (!m_router) {
         SessionController *session = sessionProvider();
@@ -276,17 +276,23 @@ Router *Providers::routerProvider()
     return m_router;
 }
 
-SoundBoard *Providers::soundsProvider()
+SoundBoard *Services::soundsProvider()
 {
     if (!m_sounds) {
         // Mute is read at every cue, never cached.
         auto isMuted = [settings = QPointer(settingsProvider())] { return !settings || settings->muted(); };
         m_sounds = new AudioSoundBoard(std::move(isMuted), AudioSoundBoard::effectPlayers(), this);
+        // Muting, wherever it is set, also silences what is playing.
+        connect(settingsProvider(), &SettingsController::valueChanged, m_sounds,
+                [board = m_sounds.data(), settings = settingsProvider()] {
+                    if (settings->muted())
+                        board->stopAll();
+                });
     }
     return m_sounds;
 }
 
-HostHubFactory Providers::hostHubFactoryProvider()
+HostHubFactory Services::hostHubFactoryProvider()
 {
     if (m_hubOverride)
         return m_hubOverride;
@@ -296,7 +302,7 @@ HostHubFactory Providers::hostHubFactoryProvider()
     };
 }
 
-RunPool *Providers::runProvider()
+RunPool *Services::runProvider()
 {
     if (!m_runs) {
         m_runs = new RunPool(
@@ -306,15 +312,22 @@ RunPool *Providers::runProvider()
     return m_runs;
 }
 
-void Providers::attachTo(QQmlEngine &engine)
+PictureSource *Services::picturesProvider()
+{
+    if (!m_pictures)
+        m_pictures = new PictureSource(m_config, this);
+    return m_pictures;
+}
+
+void Services::attachTo(QQmlEngine &engine)
 {
     engine.setProperty(engineProperty, QVariant::fromValue(static_cast<QObject *>(this)));
 }
 
-Providers *Providers::create(QQmlEngine *qmlEngine, QJSEngine *)
+Services *Services::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    auto *providers = qobject_cast<Providers *>(qmlEngine->property(engineProperty).value<QObject *>());
-    Q_ASSERT_X(providers, "App", "Providers::attachTo was not called for this engine");
+    auto *providers = qobject_cast<Services *>(qmlEngine->property(engineProperty).value<QObject *>());
+    Q_ASSERT_X(providers, "Services", "Services::attachTo was not called for this engine");
     // The container outlives every engine; QML must not delete it.
     QJSEngine::setObjectOwnership(providers, QJSEngine::CppOwnership);
     return providers;

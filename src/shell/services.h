@@ -7,6 +7,7 @@
 #include "auth/session_controller.h"
 #include "core/app_config.h"
 #include "features/picker/run_starts.h"
+#include "features/question/picture_source.h"
 #include "features/resultkit/report_archive.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_pool.h"
@@ -45,12 +46,13 @@ struct ServiceTimeouts {
     std::chrono::milliseconds signOut{10'000};
 };
 
-// The service container: every shared service and state holder of the process, each made on
-// first use and kept until the process ends. QML reaches it as the singleton `App`.
-class QB_APP_EXPORT Providers : public QObject
+// The program's services: every shared service and state holder of the process, each made on
+// first use and kept until the process ends. The shell hands pages the ones they take; QML
+// reaches the whole as the singleton `Services`.
+class QB_APP_EXPORT Services : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(App)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(SettingsController *settings READ settingsProvider CONSTANT)
     Q_PROPERTY(SessionController *session READ sessionProvider CONSTANT)
@@ -64,15 +66,14 @@ class QB_APP_EXPORT Providers : public QObject
     Q_PROPERTY(RunPool *runs READ runProvider CONSTANT)
     Q_PROPERTY(RunStarts *starts READ startsProvider CONSTANT)
     Q_PROPERTY(ReportArchive *reports READ reportsProvider CONSTANT)
+    Q_PROPERTY(PictureSource *pictures READ picturesProvider CONSTANT)
 
 public:
-    Providers(AppConfig config, StartValues start, QObject *parent = nullptr);
-    Providers(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent = nullptr);
-    ~Providers() override;
+    Services(AppConfig config, StartValues start, QObject *parent = nullptr);
+    Services(AppConfig config, StartValues start, ServiceTimeouts timeouts, QObject *parent = nullptr);
+    ~Services() override;
 
     const AppConfig &configProvider() const { return m_config; }
-    // Where a question's picture loads from.
-    Q_INVOKABLE QUrl mediaUrl(const QString &address) const { return m_config.mediaUrl(address); }
     QNetworkAccessManager &httpClientProvider();
     SettingsController *settingsProvider();
     Router *routerProvider();
@@ -101,13 +102,14 @@ public:
     // What the views' features need of the program, each in a small service of its own.
     RunStarts *startsProvider();
     ReportArchive *reportsProvider();
+    PictureSource *picturesProvider();
 
     // What writes to the credential store behind the holders of its values.
     std::vector<WriteBehind *> storeWriters();
 
-    // Makes this container the `App` singleton of `engine`'s views.
+    // Makes this container the `Services` singleton of `engine`'s views.
     void attachTo(QQmlEngine &engine);
-    static Providers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    static Services *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 Q_SIGNALS:
     // The previous account's data is forgotten (sign-out, another teacher, a company switch),
@@ -148,6 +150,7 @@ private:
     QPointer<RunPool> m_runs;
     QPointer<RunStarts> m_starts;
     QPointer<ReportArchive> m_reports;
+    QPointer<PictureSource> m_pictures;
     HostHubFactory m_hubOverride;
     QPointer<SoundBoard> m_sounds;
 };
