@@ -10,7 +10,7 @@
 // Lets a page refuse to be left by going back: while it holds, the router's back() asks
 // the page instead of leaving it, and the page decides (a run asks to cancel first).
 //
-//   BackGuard { router: App.router; holding: run.live; onBackRefused: page.cancelFlow() }
+//   BackGuard { router: page.router; holding: run.live; onBackRefused: page.cancelFlow() }
 class QB_APP_EXPORT BackGuard : public QObject
 {
     Q_OBJECT

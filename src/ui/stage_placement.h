@@ -18,7 +18,7 @@
 // the offer, so that a projector plugged in mid-question does not snatch the stage.
 // The program's window keeps the keyboard through every placement; the stage never takes it.
 //
-//   StagePlacement { enabled: App.settings.presenterView; window: page.Window.window; stageWindow: stage }
+//   StagePlacement { enabled: page.settings.presenterView; window: page.Window.window; stageWindow: stage }
 class QB_APP_EXPORT StagePlacement : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
