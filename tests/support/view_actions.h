@@ -99,7 +99,8 @@ inline bool tryClick(QQuickWindow *window, QQuickItem *item)
     QTest::qWait(20);
     if (!target)
         return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
 }
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Shell
+import QuillBay.Teacher.Ui
 
 // Who is signed in; opens the settings.
 AbstractButton {

@@ -1,5 +1,7 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Shell
+import QuillBay.Teacher.Ui
 
 // Mutes and unmutes the run's sounds; muting also silences what is playing.
 IconButton {

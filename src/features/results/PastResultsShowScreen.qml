@@ -1,5 +1,11 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Results
+import QuillBay.Teacher.Shell
+import QuillBay.Teacher.Show
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // A past run's results show, replayed from its result.
 Stage {

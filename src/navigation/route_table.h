@@ -25,7 +25,7 @@ struct QB_APP_EXPORT RoutePage {
 public:
     QString name; // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
     QString location; // as navigated to
-    QString source; // the page's QML file inside the module
+    QString source; // the page's QML file, by its address
     QVariantMap params; // path parameters, decoded
     QVariantMap query; // query parameters, decoded
     QVariant value; // the record handed along, only when of the page's type; else invalid
@@ -36,6 +36,9 @@ public:
 };
 
 struct QB_APP_EXPORT Route {
+    // The address of `file` in the QML module QuillBay.Teacher.<module>, for `source`.
+    static QString pageOf(const QString &module, const QString &file);
+
     QString pattern; // "/start/:testId"
     QString name;
     QString source;
@@ -44,8 +47,8 @@ struct QB_APP_EXPORT Route {
     std::function<QVariant(const QVariantMap &params)> fallbackValue;
 };
 
-// The pages the program has, by path pattern. The program composes its table where it knows
-// every page (shell/app_routes); routing knows only how to match one.
+// The pages the program has, by path pattern. Each feature gives the routes of its pages and
+// the program composes the table (shell/app_routes); routing knows only how to match one.
 class QB_APP_EXPORT RouteTable
 {
 public:

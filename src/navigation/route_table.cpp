@@ -13,6 +13,11 @@ bool RoutePage::onStage() const
     return name == QLatin1String("RunScreen") || name == QLatin1String("PastResultsShowScreen");
 }
 
+QString Route::pageOf(const QString &module, const QString &file)
+{
+    return QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/%1/%2").arg(module, file);
+}
+
 namespace {
 
 std::optional<QVariantMap> matchPath(const QString &pattern, const QString &path)
