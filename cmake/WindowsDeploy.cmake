@@ -1,6 +1,8 @@
 # Windows only (included by Install.cmake): once the program and its library are in place,
 # windeployqt copies the Qt DLLs, plug-ins and the QML modules the views import beside them,
-# and the other DLLs the program needs (QCoro, QtKeychain, from vcpkg) follow.
+# and the other DLLs the program needs (QCoro, QtKeychain, from vcpkg) follow. The program's
+# own modules (QuillBay.Teacher.*) are compiled into its library: windeployqt, scanning the
+# sources, copies only the Qt modules they import.
 find_program(QB_WINDEPLOYQT windeployqt HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
 
 install(CODE "

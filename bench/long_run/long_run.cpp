@@ -11,13 +11,13 @@
 // question to the last, or something was left behind. The renderer is the program's own
 // choice unless Qt's environment variables make it. QB_CENSUS_TIMERS=1 lists the running
 // timers at each count, QB_LONG_RUN_EVERY=N prints the resident memory every N questions.
-#include "app/routes.h"
 #include "await_task.h"
 #include "bench_figure.h"
 #include "drawn_in_software.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_pool.h"
+#include "navigation/routes.h"
 #include "object_census.h"
 #include "shell/renderer_choice.h"
 #include "shell/services.h"

@@ -13,13 +13,13 @@
 // The same seed draws the same faults at the same moments; `first` replays from that run on.
 // QB_SOAK_TRACE=1 writes every change of the panel's state to standard error.
 #include "api/live_test_api.h"
-#include "app/routes.h"
 #include "await_task.h"
 #include "clumsy_hands.h"
 #include "flaky_keychain.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_pool.h"
+#include "navigation/routes.h"
 #include "run_record.h"
 #include "shell/services.h"
 #include "shell/startup.h"

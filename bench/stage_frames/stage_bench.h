@@ -4,13 +4,13 @@
 // root window with the run screen open, and an empty stage to compare with. The window is
 // 1440 × 900, or QB_STAGE_SIZE (e.g. 1920x1080); the renderer is Qt's choice, so
 // QT_QUICK_BACKEND=software or QSG_RHI_BACKEND=opengl pick one.
-#include "app/routes.h"
 #include "bench_figure.h"
 #include "drawn_in_software.h"
 #include "fake_host_hub.h"
 #include "frame_phases.h"
 #include "live/run_args.h"
 #include "memory_key_value_store.h"
+#include "navigation/routes.h"
 #include "shell/services.h"
 #include "test_tokens.h"
 
@@ -108,7 +108,7 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
         QQuickView view(&engine, nullptr);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(&engine);
-        component.setData("import QuillBay.Teacher\nStage {}", QUrl());
+        component.setData("import QuillBay.Teacher.StageKit\nStage {}", QUrl());
         view.setContent(QUrl(), &component, component.create());
         const auto dot = moverOn(view.rootObject());
         view.resize(stageSize());
@@ -125,7 +125,7 @@ Rectangle { width: 4; height: 4; color: "#80ede8"
     // The program's root window with the run screen of a run of `invited`.
     bool openRun(int invited)
     {
-        QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
+        QQmlComponent shell(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/Shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(shell.create()));
         if (!window) {
             std::fprintf(stderr, "%s\n", qPrintable(shell.errorString()));

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Shell
+import QuillBay.Teacher.Ui
 
 // A location that matches no page.
 Rectangle {

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Shell
+import QuillBay.Teacher.Ui
 
 // The root view: theme, text scale, the full-screen key and the router's page stack.
 // Start-up sizes, places and shows it.
@@ -106,7 +109,7 @@ ApplicationWindow {
 
     // The page's component; the not-found page when its file cannot be loaded.
     function componentOf(page) {
-        const component = Qt.createComponent(Qt.resolvedUrl("../" + page.source))
+        const component = Qt.createComponent(page.source)
         if (component.status === Component.Ready)
             return component
         console.warn("Page", page.name, "unavailable:", component.errorString())

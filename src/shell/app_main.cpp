@@ -67,7 +67,7 @@ int runTeacherApp(int argc, char **argv, const HostHooks &hooks)
     std::optional<Services> providers; // outlives the engine and all that QML makes
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
+    QQmlComponent rootView(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/Shell/TeacherApp.qml")));
 
     std::optional<AuthSession> session = QCoro::waitFor(std::move(sessionRead));
     const AppSettings settings = QCoro::waitFor(std::move(settingsRead));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/route_table.h"
+#include "navigation/route_table.h"
 
 #include "app_export.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "api/graphql_client.h"
-#include "app/data_entry.h"
-#include "app/router.h"
 #include "auth/auth_session.h"
 #include "auth/session_controller.h"
 #include "core/app_config.h"
+#include "core/data_entry.h"
 #include "features/picker/run_starts.h"
 #include "features/question/picture_source.h"
 #include "features/resultkit/report_archive.h"
 #include "live/live_test_host_hub.h"
 #include "live/run_pool.h"
+#include "navigation/router.h"
 #include "net/request_scope.h"
 #include "sound/sound_board.h"
 #include "store/app_settings.h"

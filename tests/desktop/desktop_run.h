@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/routes.h"
 #include "await_task.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_pool.h"
+#include "navigation/routes.h"
 #include "shell_window.h"
 #include "simulator_process.h"
 #include "ui/stage_placement.h"

@@ -5,11 +5,11 @@
 // Signs in, opens the run's page and hosts it: starts it, and for each question before
 // HOLD_AT (counted from 1) waits for every joined student's answer, locks, reveals and goes
 // on. Prints "question N" as each opens and stays on question HOLD_AT until it is killed.
-#include "app/routes.h"
 #include "await_task.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "live/run_pool.h"
+#include "navigation/routes.h"
 #include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"

@@ -1,7 +1,7 @@
-#include "app/routes.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
 #include "memory_key_value_store.h"
+#include "navigation/routes.h"
 #include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"

@@ -1,4 +1,4 @@
-#include "app/routes.h"
+#include "navigation/routes.h"
 #include "shell/services.h"
 #include "shell_window.h"
 #include "simulator_process.h"

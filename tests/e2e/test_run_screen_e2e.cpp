@@ -1,4 +1,3 @@
-#include "app/routes.h"
 #include "auth/session_controller.h"
 #include "await_task.h"
 #include "features/stage/run_screen_model.h"
@@ -6,6 +5,7 @@
 #include "live/run_controller.h"
 #include "live/run_pool.h"
 #include "memory_key_value_store.h"
+#include "navigation/routes.h"
 #include "run_record.h"
 #include "shell/services.h"
 #include "shell_window.h"

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""qmllint over every QML file under the source tree; fails on the findings that mean a view
-reads or sets something that is not there: unqualified access, missing required properties,
-unknown properties, and on imports qmllint cannot make (it checks nothing past them). Other
-findings are counted, not failed on.
+"""qmllint over every QML module of the source tree, each file with its own imports; fails on
+the findings that mean a view reads or sets something that is not there: unqualified access,
+missing required properties, unknown properties, and on imports qmllint cannot make (it checks
+nothing past them). Fails too on a file that imports one of the program's modules that its own
+module may not import, or that belongs to no module. Other findings are counted, not failed on.
 
     qml_lint.py PATHS SUPPRESSIONS
+    qml_lint.py PATHS SUPPRESSIONS --probe URI FILE
 
-PATHS is written by CMake (key=value lines: qmllint, sources, module, import, resource).
+The second form checks only the imports of FILE as if it were a file of module URI.
+
+PATHS is written by CMake (key=value lines: qmllint, sources, import, resource, and
+`module=URI|source folder|build folder|modules it may import, by commas`).
 SUPPRESSIONS holds lines `file name or * | message pattern | reason`; the pattern is a
 regular expression searched in qmllint's message. Files are matched by name, never by
 folder, so that they can move.
@@ -29,6 +34,7 @@ KINDS = [
         r'|^(Property|Member) "[^"]*" not found on type'
         r"|^unknown (grouped|attached) property scope"
         r"|^Could not find property")),
+    ("wall", re.compile(r"^imports \S+, which \S+ does not name$")),
     ("import", re.compile(r"Did you add all import paths|^Failed to import|^Warnings occurred while importing"
                           r"|^Failed to find the following builtins")),
 ]
@@ -38,8 +44,11 @@ FIXTURE = Path(__file__).resolve().parent / "fixtures" / "Faults.qml"
 FIXTURE_KINDS = {"unqualified", "required", "unknown property"}
 
 
+PROGRAM_MODULE = re.compile(r"^\s*import\s+(QuillBay\.Teacher(?:\.\w+)*)\b", re.MULTILINE)
+
+
 def read_paths(path):
-    paths = {"import": [], "resource": []}
+    paths = {"import": [], "resource": [], "module": []}
     for line in Path(path).read_text().splitlines():
         if "=" not in line:
             continue
@@ -85,6 +94,42 @@ def lint(paths, files, cwd, with_module):
         return json.loads(report.read_text())["files"]
 
 
+def read_modules(paths):
+    modules = []
+    for line in paths["module"]:
+        uri, folder, output, imports = line.split("|")
+        modules.append({"uri": uri, "folder": Path(folder), "output": Path(output),
+                        "imports": set(filter(None, imports.split(",")))})
+    return modules
+
+
+def module_of(filename, modules):
+    """The module whose folder holds the file, the innermost one."""
+    holders = [m for m in modules if Path(filename).is_relative_to(m["folder"])]
+    return max(holders, key=lambda m: len(m["folder"].parts), default=None)
+
+
+def walls(filename, module):
+    """(kind, message, line, column) of each import of a program module that `module` may not
+    import: the QML side of the layers' walls."""
+    text = Path(filename).read_text()
+    for match in PROGRAM_MODULE.finditer(text):
+        uri = match.group(1)
+        if uri != module["uri"] and uri not in module["imports"]:
+            line = text.count("\n", 0, match.start()) + 1
+            yield "wall", f"imports {uri}, which {module['uri']} does not name", line, 1
+
+
+def probe(modules, uri, filename):
+    module = next((m for m in modules if m["uri"] == uri), None)
+    if not module:
+        sys.exit(f"no module {uri}")
+    found = list(walls(filename, module))
+    for _, message, line, _ in found:
+        print(f"{Path(filename).name}:{line}: wall: {message}")
+    return 1 if found else 0
+
+
 def named(message, warning, lines):
     """qmllint 6.4 does not say what an unqualified access reads: add the name from the source,
     so that a suppression can name it."""
@@ -106,10 +151,13 @@ def findings(result):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 6) or (len(sys.argv) == 6 and sys.argv[3] != "--probe"):
         sys.exit(__doc__)
     paths = read_paths(sys.argv[1])
     suppressions = read_suppressions(sys.argv[2])
+    modules = read_modules(paths)
+    if len(sys.argv) == 6:
+        return probe(modules, sys.argv[4], sys.argv[5])
     sources = Path(paths["sources"])
     root = sources.parent
 
@@ -119,8 +167,9 @@ def main():
         sys.exit(f"qmllint no longer reports, in words this check knows, the faults of {FIXTURE.name}: "
                  f"{', '.join(sorted(FIXTURE_KINDS - fixture_kinds))}")
 
-    if not (Path(paths["module"]) / "qmldir").is_file():
-        sys.exit(f"no qmldir in {paths['module']}: build the app target first")
+    for module in modules:
+        if not (module["output"] / "qmldir").is_file():
+            sys.exit(f"no qmldir in {module['output']}: build the app target first")
     files = sorted(str(p) for p in sources.rglob("*.qml"))
     if not files:
         sys.exit(f"no QML file under {sources}")
@@ -130,7 +179,11 @@ def main():
     for result in lint(paths, files, sources, True):
         filename = result["filename"]
         seen.add(filename)
-        for kind, message, line, column in findings(result):
+        module = module_of(filename, modules)
+        if not module:
+            failures.append(f"{Path(filename).relative_to(root)}: belongs to no QML module")
+            continue
+        for kind, message, line, column in [*findings(result), *walls(filename, module)]:
             if kind is None:
                 others += 1
                 continue
@@ -150,8 +203,8 @@ def main():
     for rule in suppressions:
         if not rule["used"]:
             print(f"{rule['where']}: suppression matched nothing: {rule['pattern'].pattern}")
-    print(f"qml_lint: {len(files)} files, {len(failures)} failing, {suppressed} suppressed, "
-          f"{others} other findings not checked")
+    print(f"qml_lint: {len(modules)} modules, {len(files)} files, {len(failures)} failing, "
+          f"{suppressed} suppressed, {others} other findings not checked")
     return 1 if failures else 0
 
 

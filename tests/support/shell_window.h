@@ -38,7 +38,7 @@ struct ShellWindow {
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers->attachTo(*engine);
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/Shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             return component.errorString();

@@ -1,7 +1,7 @@
 #include "api/live_test_models.h"
-#include "app/router.h"
-#include "app/routes.h"
 #include "live/run_args.h"
+#include "navigation/router.h"
+#include "navigation/routes.h"
 #include "shell/app_routes.h"
 #include "test_main.h"
 

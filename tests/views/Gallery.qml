@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Ui
 
 // Every shared component in its main states, for looking at: `look` picks the desk or the
 // stage sheet, or the sheet of pop-ups.

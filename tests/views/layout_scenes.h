@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/live_test_models.h"
-#include "app/routes.h"
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
 #include "features/show/show_controller.h"
@@ -9,6 +8,7 @@
 #include "layout_content.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
+#include "navigation/routes.h"
 #include "screen_harness.h"
 #include "test_show_clock.h"
 

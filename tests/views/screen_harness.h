@@ -122,7 +122,7 @@ public:
         failOnQmlWarnings();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/Shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             qWarning().noquote() << component.errorString();

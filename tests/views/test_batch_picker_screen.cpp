@@ -1,6 +1,6 @@
 #include "api/live_test_models.h"
-#include "app/routes.h"
 #include "live/run_args.h"
+#include "navigation/routes.h"
 #include "screen_harness.h"
 #include "test_main.h"
 

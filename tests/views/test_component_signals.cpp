@@ -61,7 +61,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, signal);
         ComponentHarness view(QSize(800, 500));
         // Wrapped so that each component keeps its own size, centred.
-        QQuickItem *root = view.load("import QtQuick\nimport QuillBay.Teacher\nItem {\n " + qml + "\n}\n");
+        QQuickItem *root = view.load("import QtQuick\nimport QuillBay.Teacher.StageKit\nimport QuillBay.Teacher.Ui\nItem {\n "
+                                     + qml + "\n}\n");
         QVERIFY(root);
         QQuickItem *component = root->childItems().value(0);
         QVERIFY(component);

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QFETCH(bool, expired);
         QFETCH(bool, withRetry);
         ViewHarness view;
-        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QuillBay.Teacher\n"
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport QuillBay.Teacher.Ui\n"
                                                  "ErrorPane {\n"
                                                  "  property int retried: 0\n property int signedOut: 0\n"
                                                  "  message: 'No connection to the server. Check the internet and try again.'\n")
@@ -101,7 +101,7 @@ private Q_SLOTS:
     {
         ViewHarness view;
         QQuickItem *page
-            = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+            = view.load("import QtQuick\nimport QuillBay.Teacher.Ui\n"
                         "Item {\n  id: page\n  property string answer: ''\n"
                         "  function ask(danger) { Ui.confirm(page, 'The test ends for every student.', "
                         "'Cancel this test?', 'Cancel test', danger, function (yes) { answer = yes ? 'yes' : 'no' }) }\n}\n");
@@ -132,7 +132,7 @@ private Q_SLOTS:
         for (const bool danger : {false, true}) {
             ViewHarness view;
             QQuickItem *page = view.load(
-                "import QtQuick\nimport QuillBay.Teacher\n"
+                "import QtQuick\nimport QuillBay.Teacher.Ui\n"
                 "Item { id: page\n function ask(danger) { Ui.confirm(page, 'b', 't', 'OK', danger, function () {}) } }\n");
             QVERIFY(view.show());
             QMetaObject::invokeMethod(page, "ask", Q_ARG(QVariant, danger));
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void aSecondToastReplacesTheFirst()
     {
         ViewHarness view;
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher.Ui\n"
                                      "Item { id: page\n function say(text) { Ui.toast(page, text) } }\n");
         QVERIFY(view.show());
         QMetaObject::invokeMethod(page, "say", Q_ARG(QVariant, QStringLiteral("Everyone has joined")));
@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         ViewHarness view;
         QQuickItem *page = view.load(
-            "import QtQuick\nimport QuillBay.Teacher\n"
+            "import QtQuick\nimport QuillBay.Teacher.Ui\n"
             "Item { id: page\n property int opened: 0\n"
             "  function say() { Ui.notice(page, 'Report saved: x.csv', 'Open', function () { opened++ }, true, 30) } }\n");
         QVERIFY(view.show());
@@ -184,7 +184,7 @@ private Q_SLOTS:
     void toastAboveADialog()
     {
         ViewHarness view(QSize(1024, 640));
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher.Ui\n"
                                      "Item { id: page\n property int opened: 0\n"
                                      "  QbDialog { id: dialog; objectName: 'dialog'; title: 'Settings'\n"
                                      "    width: page.width - 48; height: page.height - 48 }\n"
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         ViewHarness view;
         view.load(
-            "import QtQuick\nimport QuillBay.Teacher\n"
+            "import QtQuick\nimport QuillBay.Teacher.Ui\n"
             "Column { QbTextField { objectName: 'a'; label: 'Email' } QbTextField { objectName: 'b'; label: 'Password' } }\n");
         QVERIFY(view.show());
         auto *first = view.find<QQuickItem>("a");
@@ -253,7 +253,7 @@ private Q_SLOTS:
         ViewHarness view;
         view.window.showFullScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&view.window));
-        view.load("import QtQuick\nimport QuillBay.Teacher\nItem { FullScreenButton {} }\n");
+        view.load("import QtQuick\nimport QuillBay.Teacher.Ui\nItem { FullScreenButton {} }\n");
         auto *button = view.find<QQuickItem>("stage.fullScreen");
         QVERIFY(button);
         QCOMPARE(button->property("tip").toString(), QStringLiteral("Exit full screen"));

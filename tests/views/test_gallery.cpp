@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(gallery);
         const bool overDesk = look == QLatin1String("popups") || look == QLatin1String("leaderboard");
         gallery->setProperty("look", overDesk ? QStringLiteral("desk") : look);
-        QObject *qb = view.engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher", 1, 0, "Qb"));
+        QObject *qb = view.engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher.Ui", 1, 0, "Qb"));
         qb->property("text").value<QObject *>()->setProperty("scale", scale);
         QMetaObject::invokeMethod(gallery, "focusField");
         if (look == QLatin1String("popups"))

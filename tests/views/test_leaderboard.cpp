@@ -17,7 +17,7 @@ private Q_SLOTS:
     {
         ViewHarness view;
         QQuickItem *table = view.load(
-            "import QtQuick\nimport QuillBay.Teacher\nLeaderboardTable {\n entries: [\n"
+            "import QtQuick\nimport QuillBay.Teacher.ResultKit\nLeaderboardTable {\n entries: [\n"
             "  { rank: 1, studentId: 's7', name: 'Ada Lovelace', points: 980, correct: 9, answered: 10, totalMs: 23400, badge: 0 "
             "},\n"
             "  { rank: 2, studentId: 's3', name: 'Mia', points: 870, correct: 8, answered: 10, totalMs: 9999, badge: 1 },\n"
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         ViewHarness view;
         QQuickItem *page = view.load(
-            "import QtQuick\nimport QuillBay.Teacher\n"
+            "import QtQuick\nimport QuillBay.Teacher.ResultKit\nimport QuillBay.Teacher.Shell\n"
             "Item { id: page\n property bool closed: false\n ResultActions { id: results; archive: Services.reports }\n"
             " function open() { results.showLeaderboardDialog(page, [{ rank: 1, studentId: 'a', name: 'A', badge: 0 }], "
             "function () { closed = true }) } }\n");
@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         ViewHarness view(QSize(1200, 800),
                          AppConfig{.backendBaseUrl = QStringLiteral("http://127.0.0.1:9"), .authBaseUrl = {}, .authApiKey = {}});
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher.ResultKit\nimport QuillBay.Teacher.Shell\n"
                                      "Item { id: page\n ResultActions { id: results; archive: Services.reports }\n"
                                      " function save() { results.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");
         QVERIFY(view.show());
@@ -90,7 +90,7 @@ private Q_SLOTS:
         StubHttpServer server;
         server.setDefault(StubHttpServer::Answer::neverAnswer());
         ViewHarness view(QSize(1200, 800), AppConfig{.backendBaseUrl = server.origin(), .authBaseUrl = {}, .authApiKey = {}});
-        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+        QQuickItem *page = view.load("import QtQuick\nimport QuillBay.Teacher.ResultKit\nimport QuillBay.Teacher.Shell\n"
                                      "Item { id: page\n ResultActions { id: results; archive: Services.reports }\n"
                                      " readonly property bool downloading: results.downloading\n"
                                      " function save() { results.downloadReport(page, 'run/1', 'Week 3: Quiz') } }\n");

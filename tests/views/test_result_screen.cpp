@@ -1,4 +1,4 @@
-#include "app/routes.h"
+#include "navigation/routes.h"
 #include "screen_harness.h"
 #include "test_main.h"
 

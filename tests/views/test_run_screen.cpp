@@ -1,10 +1,10 @@
-#include "app/routes.h"
 #include "core/server_clock.h"
 #include "fake_host_hub.h"
 #include "features/stage/presenter_remote.h"
 #include "features/stage/run_screen_model.h"
 #include "live/run_args.h"
 #include "live/run_controller.h"
+#include "navigation/routes.h"
 #include "screen_harness.h"
 #include "test_main.h"
 

@@ -1,6 +1,6 @@
-#include "app/routes.h"
 #include "core/app_config.h"
 #include "memory_key_value_store.h"
+#include "navigation/routes.h"
 #include "shell/app_routes.h"
 #include "shell/services.h"
 #include "test_main.h"
@@ -25,7 +25,7 @@ struct Shell {
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         providers.attachTo(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/shell/TeacherApp.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/Shell/TeacherApp.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.create()));
         if (!window)
             qWarning().noquote() << component.errorString();
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QTRY_VERIFY((email = ViewActions::findShown(shell.window->contentItem(), QStringLiteral("login.email"))));
         QCOMPARE(email->property("font").value<QFont>().pixelSize(), 27); // 18 × 1.5
         shell.providers.settingsProvider()->setTextScale(2.0);
-        QObject *qb = shell.engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher", 1, 0, "Qb"));
+        QObject *qb = shell.engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher.Ui", 1, 0, "Qb"));
         QVERIFY(qb);
         auto *text = qb->property("text").value<QObject *>();
         QCOMPARE(text->property("scale").toDouble(), 2.0);

@@ -13,7 +13,7 @@ namespace {
 
 QObject *typography(QQmlEngine &engine)
 {
-    QObject *qb = engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher", 1, 0, "Qb"));
+    QObject *qb = engine.singletonInstance<QObject *>(qmlTypeId("QuillBay.Teacher.Ui", 1, 0, "Qb"));
     return qb ? qb->property("text").value<QObject *>() : nullptr;
 }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(double, scale);
         ViewHarness view(QSize(900, 400));
         QQuickItem *root
-            = view.load("import QtQuick\nimport QuillBay.Teacher\n"
+            = view.load("import QtQuick\nimport QuillBay.Teacher.Ui\n"
                         "Item { QbText { objectName: 'lines'; x: 20; y: 20; role: Qb.text."
                         + role.toUtf8() + "; text: 'HH\\nHH' }\n QbText { objectName: 'line'; x: 500; y: 20; role: Qb.text."
                         + role.toUtf8() + "; text: 'HH' } }\n");
@@ -164,7 +164,7 @@ private Q_SLOTS:
     void namesInEveryScript()
     {
         ViewHarness view(QSize(1100, 1000));
-        QByteArray qml = "import QtQuick\nimport QuillBay.Teacher\nColumn { x: 24; y: 16; spacing: 2\n";
+        QByteArray qml = "import QtQuick\nimport QuillBay.Teacher.Ui\nColumn { x: 24; y: 16; spacing: 2\n";
         int index = 0;
         for (const auto &[script, name] : names()) {
             for (const char *role : {"bodyLarge", "titleMedium", "labelSmall"}) {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Store
+import QuillBay.Teacher.Ui
 
 // Who is signed in; opens the settings.
 AbstractButton {

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // Which coaching to work in; `picked` carries the chosen id, or empty when closed otherwise.
 QbDialog {

@@ -1,7 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Home
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Store
+import QuillBay.Teacher.Ui
 
 // The first page after sign-in: the live tests to run now and the runs of this coaching.
 Rectangle {

@@ -2,7 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.Home
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The tests that can be run now, filtered by course.
 Item {

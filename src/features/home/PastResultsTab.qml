@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The runs of this coaching, newest first as the back end sends them.
 Item {

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.Home
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Ui
 
 // One past or live run: what, when, for whom, how it went. A finished run opens its result,
 // a live one the run itself; a cancelled one opens nothing.

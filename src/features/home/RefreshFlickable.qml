@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.Ui
 
 // A page of a list that can always be pulled down to load its entry again; the spinner
 // stays until the answer is in.

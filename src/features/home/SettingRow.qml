@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A settings line: icon, title, subtitle, and a control at the end (or below, `under`).
 AbstractButton {

@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Home
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Store
+import QuillBay.Teacher.Ui
 
 // Who is signed in, where, and the settings of this panel. Every change is stored at once;
 // there is nothing to save or cancel.

@@ -1,6 +1,6 @@
 #include "live_tests_filter.h"
 
-#include "app/data_entry.h"
+#include "core/data_entry.h"
 
 #include <algorithm>
 #include <iterator>

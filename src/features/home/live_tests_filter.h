@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/live_test_models.h"
-#include "app/data_entry.h"
 #include "app_export.h"
+#include "core/data_entry.h"
 
 #include <QList>
 #include <QObject>

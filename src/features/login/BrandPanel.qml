@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The brand side of the wide login view: logo, the product line and what it does.
 Rectangle {

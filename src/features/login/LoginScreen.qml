@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Login
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Ui
 
 // The only page without a session. It never navigates: a published session moves the
 // router home.

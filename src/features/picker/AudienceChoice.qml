@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // One audience to pick: radio mark, icon tile, title and hint. Without an action it is drawn
 // at half opacity and cannot be pressed.

@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Picker
+import QuillBay.Teacher.Ui
 
 // Edits the auto settings of a run. Holds nothing: it shows `settings` and reports every
 // change through `changed`; its owner keeps the value.

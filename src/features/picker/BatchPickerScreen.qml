@@ -2,7 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Picker
+import QuillBay.Teacher.Ui
 
 // Where a live run starts: who takes the test, how much runs by itself, then the lobby.
 Rectangle {

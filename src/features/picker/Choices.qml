@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A labelled group of choice chips that wrap onto several lines.
 ColumnLayout {

@@ -1,7 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The batches of one course: a header with "Select all" or "Clear", then a row per batch.
 QbCard {

@@ -1,9 +1,9 @@
 #include "batch_picker.h"
 
 #include "api/live_test_api.h"
-#include "app/data_entry.h"
-#include "app/routes.h"
+#include "core/data_entry.h"
 #include "core/failures.h"
+#include "navigation/routes.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/data_entry.h"
 #include "app_export.h"
 #include "batch_choice.h"
+#include "core/data_entry.h"
 #include "run_starts.h"
 
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/live_test_models.h"
-#include "app/data_entry.h"
-#include "app/router.h"
 #include "app_export.h"
 #include "batch_choice.h"
+#include "core/data_entry.h"
+#include "navigation/router.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Ui
 
 // How many have answered so far, as a figure and a bar, right-aligned.
 ColumnLayout {

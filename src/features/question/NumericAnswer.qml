@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // A numeric question's answer area: what the students do, then the right number.
 Item {

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Ui
 
 // The options in rows from the top, two to a row from three options on; rows share the
 // height but stay between 72 and 150. One text size for all of them: the largest at which

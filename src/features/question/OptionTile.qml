@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Ui
 
 // One answer option: its colour and letter while the class answers; after the reveal green
 // with a check and a glow when right, dimmed when not, and how many picked it.

@@ -1,5 +1,7 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Ui
 
 // The question's picture in a white box, whole and never enlarged; a small box with a
 // broken-picture icon when it cannot be loaded.

@@ -2,7 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The open question on the classroom panel: number and hints, how many answered (or the
 // reveal's counts), the countdown, the question with its passage and picture, the options or

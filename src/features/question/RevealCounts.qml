@@ -1,5 +1,7 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Ui
 
 // The revealed question's right, wrong and missing answers as three pills, right-aligned;
 // when they do not fit on one line they wrap, still reading right, wrong, missing.

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Shapes
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Ui
 
 // The question's countdown on the server clock: a ring that empties as time runs out, the
 // seconds in its middle, `finalSecond` at each of the last five. Stopped (locked or revealed)

@@ -2,7 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // Who answered what once the answer is revealed: a group per option (right ones first), the
 // right and wrong numbers, and those who did not answer, each with its students' chips.

@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Ui
 
 // A run's leaderboard as a table: rank (or medal), name, badge, points, correct, time.
 // Rows at odd positions are faintly tinted; each row is "leaderboard." + student id.

@@ -1,5 +1,7 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Ui
 
 // The report downloads of one screen, one at a time, living as long as the screen.
 ReportDownloader {

@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // What a screen does with a run's results: show the whole leaderboard, save the report.
 //   ResultActions { id: results; archive: reports }  …  results.downloadReport(page, sessionId, title)

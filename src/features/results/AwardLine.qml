@@ -1,6 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Results
+import QuillBay.Teacher.Ui
 
 // One award of a past run: its icon, who won it and by how much.
 RowLayout {

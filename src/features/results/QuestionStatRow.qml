@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Ui
 
 // One question of a past run: its text and how many got it right, as a coloured bar.
 ColumnLayout {

@@ -1,7 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Results
+import QuillBay.Teacher.Ui
 
 // A past run's result: facts, the whole leaderboard, awards and how each question went.
 Rectangle {

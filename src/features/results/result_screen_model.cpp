@@ -1,7 +1,7 @@
 #include "result_screen_model.h"
 
-#include "app/routes.h"
 #include "features/resultkit/result_rules.h"
+#include "navigation/routes.h"
 
 void ResultScreenModel::setEntry(DataEntry *entry)
 {

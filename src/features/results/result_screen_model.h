@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/live_test_models.h"
-#include "app/data_entry.h"
-#include "app/router.h"
 #include "app_export.h"
+#include "core/data_entry.h"
+#include "navigation/router.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The fastest and the longest streak, side by side; nothing when neither was given.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Show
+import QuillBay.Teacher.Ui
 
 // One place on the podium: the block rising from the floor, and above it who stands there.
 Item {

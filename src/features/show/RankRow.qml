@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // One place below the podium: rank, medal, name and points.
 StagePanel {

@@ -1,6 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Api
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Show
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The finale of a run: ranks 4 to 10 slide in, the drum rolls, the podium rises to the
 // winner under confetti, then the awards. ShowController keeps the time; this only animates

@@ -1,5 +1,4 @@
 import QtQuick
-import QuillBay.Teacher
 
 // Slides its content in from the left while `shown`, and back out when not.
 Item {

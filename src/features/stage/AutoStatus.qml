@@ -1,7 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.Ui
 
 // What auto mode does next, counting down on the server's clock; the teacher can pause it and
 // take over, or hand back. Teal while it runs, amber while paused.

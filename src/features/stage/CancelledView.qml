@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The end of a cancelled run: what happened and the way back, which Enter also takes.
 Item {

@@ -2,7 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The console's answers: how many came, and who has not answered.
 StagePanel {

@@ -1,6 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The console's controls for the phase; every press goes through the run screen's model, so
 // the stage's own rules stand behind each.

@@ -1,7 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The console's lobby: who is in and who is not yet.
 ColumnLayout {

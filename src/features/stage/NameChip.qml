@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A student's name in the lobby. A joined chip is lit and can grow in when its student
 // arrives; a student still missing is a plain outline.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A scrolling, wrapping group of name chips. A class of a thousand makes only the chips in
 // view: a name joining at the front moves the rest along instead of laying out every chip

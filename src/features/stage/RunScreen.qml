@@ -1,6 +1,17 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Live
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.Question
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Show
+import QuillBay.Teacher.Sound
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Store
+import QuillBay.Teacher.Ui
 
 // The classroom panel while a live run is hosted, from joining to the results: one view per
 // phase on the stage, the stage bar above, the run's sounds and messages. RunScreenModel

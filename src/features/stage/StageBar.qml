@@ -2,7 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Stage
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Ui
 
 // The bar above every view of the run: close, the test's title, auto mode's status, the
 // connection, sound, full screen and the run's menu.

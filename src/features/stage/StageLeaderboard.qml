@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Ui
 
 // The full leaderboard over the stage, for the class to read, the stage dimmed behind it as
 // behind a dialog. The teacher's console opens and closes it, so it has no button of its own.

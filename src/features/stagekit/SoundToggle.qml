@@ -1,5 +1,6 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // Mutes and unmutes the run's sounds; whoever keeps the setting also silences what is
 // playing on muting.

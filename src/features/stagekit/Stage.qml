@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // The classroom stage: a dark room lit from slightly above its centre. Content goes inside
 // (`Stage { LobbyView { anchors.fill: parent } }`) and stays in the safe area, which on the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // The stage's main button, readable from the back of the room: a large filled button with a
 // dark label. Busy, it spins in place of its icon and cannot be pressed; nor can it while its action

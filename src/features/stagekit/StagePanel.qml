@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A rounded panel on the stage: a thin violet line around a deep fill (by default the stage
 // panel colour at 85 %), `padding` inside. Content goes inside.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // Asks yes or no: "Keep going" (no) and the confirm action (yes), in red when `danger`.
 // Any other way of closing it is no.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // Nothing to show yet: an icon in a tinted disc, a title and a hint, centred.
 Item {

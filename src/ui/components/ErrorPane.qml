@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // A failure, centred: an icon, "Something went wrong", the message and one way on. An
 // expired sign-in offers "Sign in" (which signs out, so navigation returns to the login

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // The main action: `brand` fill, white label in label large, at least 64 high. The icon is
 // a Material icon name (`icon.name: "refresh"`).

@@ -1,5 +1,6 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The stage bar's full-screen switch. It shows the state it reads back from the window
 // (when created and after each of its own presses), not the state it asked for.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // An icon-only button with a large touch target; its tooltip is also what a screen reader says.
 ToolButton {

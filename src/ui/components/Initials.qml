@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A round avatar with the name's initials in `color` on a light tint of it.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A centred spinner with an optional message, in the desk or the stage look.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A glowing disc in the medal's colour, with the place number or else a trophy.
 Item {

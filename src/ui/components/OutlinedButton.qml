@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // The second action: `ink` label on a `line` border, at least 64 high.
 Button {

@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A capsule as narrow as its content: an optional icon and a bold label in `tone`, on
 // `background` or else a light tint of the tone. Placed by hand: a label whose text arrives

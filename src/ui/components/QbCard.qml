@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A white rounded surface with a thin border. Tappable, the whole card is
 // clickable, shows a press ripple and is a button to a screen reader; without it the card is

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A stadium-shaped choice: selected shows a `brand` check mark on `brandTint`.
 AbstractButton {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A modal dialog on white: title in headline small, content in body large.
 Dialog {

@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 Rectangle {
     implicitHeight: 1

@@ -1,5 +1,5 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A rounded Material icon by its ligature name ("emoji_events", "refresh").
 Text {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 MenuItem {
     id: item

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A tab in title large: `brand` with an indicator as wide as the label when selected,
 // `inkMuted` otherwise.

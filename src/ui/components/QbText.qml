@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // Text in one of the theme's roles; the colour is `ink` unless a view sets another. Lines
 // are the role's line height apart (a multiple of its size), or the font's own spacing.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // A white filled field with a floating label in `inkMuted`; `line` border, a thicker `brand`
 // one while focused.

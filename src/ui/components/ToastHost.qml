@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QuillBay.Teacher
+import QuillBay.Teacher.L10n
+import QuillBay.Teacher.Ui
 
 // The one message bar of a window, floating at the bottom centre above every dialog and its
 // dimming (a failed switch of coaching is told while the settings dialog is open). A new

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Ui
 
 // The shared helpers of any view: transient message, notice and confirmation.
 QtObject {

@@ -1,6 +1,5 @@
 #include "router.h"
 
-#include "back_guard.h"
 #include "routes.h"
 
 Router::Router(RouteTable table, bool signedIn, QObject *parent)
@@ -46,12 +45,12 @@ void Router::replace(const QString &location, const QVariant &value)
     navigate(Change::Replace, location, value);
 }
 
-void Router::addGuard(BackGuard *guard)
+void Router::addGuard(BackHold *guard)
 {
     m_guards.append(guard);
 }
 
-void Router::removeGuard(BackGuard *guard)
+void Router::removeGuard(BackHold *guard)
 {
     m_guards.removeAll(guard);
 }
@@ -61,9 +60,8 @@ void Router::back()
     if (!canGoBack())
         return;
     // The newest guard belongs to the page on top: pages below are not left by going back.
-    m_guards.removeAll(nullptr);
     if (!m_guards.isEmpty() && m_guards.constLast()->holding()) {
-        Q_EMIT m_guards.constLast()->backRefused();
+        m_guards.constLast()->refuseBack();
         return;
     }
     m_stack.removeLast();

@@ -1,7 +1,5 @@
 #include "back_guard.h"
 
-#include "router.h"
-
 BackGuard::BackGuard(QObject *parent)
     : QObject(parent)
 {

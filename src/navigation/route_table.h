@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 // One page of the navigation stack: what the router matched and what the page is given.
@@ -27,7 +28,7 @@ struct QB_APP_EXPORT RoutePage {
 public:
     QString name; // the page, e.g. "HomeScreen"; "NotFound" when nothing matched
     QString location; // as navigated to
-    QString source; // the page's QML file inside the module
+    QString source; // the page's QML file, by its address
     QVariantMap params; // path parameters, decoded
     QVariantMap query; // query parameters, decoded
     QVariant value; // the record handed along, only when of the page's type; else invalid
@@ -39,6 +40,11 @@ public:
 };
 
 struct QB_APP_EXPORT Route {
+    // The address of `file` in the QML module QuillBay.Teacher.<module>, for `source`.
+    static QString pageOf(const QString &module, const QString &file);
+    // The services a page takes, by their names: Route::names({"router", "session"}).
+    static QStringList names(std::initializer_list<const char *> services);
+
     QString pattern; // "/start/:testId"
     QString name;
     QString source;
@@ -49,8 +55,8 @@ struct QB_APP_EXPORT Route {
     QStringList services;
 };
 
-// The pages the program has, by path pattern. The program composes its table where it knows
-// every page (shell/app_routes); routing knows only how to match one.
+// The pages the program has, by path pattern. Each feature gives the routes of its pages and
+// the program composes the table (shell/app_routes); routing knows only how to match one.
 class QB_APP_EXPORT RouteTable
 {
 public:

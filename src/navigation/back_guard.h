@@ -11,7 +11,7 @@
 // the page instead of leaving it, and the page decides (a run asks to cancel first).
 //
 //   BackGuard { router: page.router; holding: run.live; onBackRefused: page.cancelFlow() }
-class QB_APP_EXPORT BackGuard : public QObject
+class QB_APP_EXPORT BackGuard : public QObject, public BackHold
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,8 +24,10 @@ public:
 
     Router *router() const { return m_router; }
     void setRouter(Router *router);
-    bool holding() const { return m_holding; }
+    bool holding() const override { return m_holding; }
     void setHolding(bool holding);
+
+    void refuseBack() override { Q_EMIT backRefused(); }
 
 Q_SIGNALS:
     void routerChanged();

@@ -1,5 +1,14 @@
 import QtQuick
-import QuillBay.Teacher
+import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
+import QuillBay.Teacher.Navigation
+import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Results
+import QuillBay.Teacher.Show
+import QuillBay.Teacher.Sound
+import QuillBay.Teacher.StageKit
+import QuillBay.Teacher.Store
+import QuillBay.Teacher.Ui
 
 // A past run's results show, replayed from its result.
 Stage {

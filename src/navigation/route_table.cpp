@@ -13,6 +13,19 @@ bool RoutePage::onStage() const
     return name == QLatin1String("RunScreen") || name == QLatin1String("PastResultsShowScreen");
 }
 
+QString Route::pageOf(const QString &module, const QString &file)
+{
+    return QStringLiteral("qrc:/qt/qml/QuillBay/Teacher/%1/%2").arg(module, file);
+}
+
+QStringList Route::names(std::initializer_list<const char *> services)
+{
+    QStringList list;
+    for (const char *service : services)
+        list.append(QString::fromLatin1(service));
+    return list;
+}
+
 namespace {
 
 std::optional<QVariantMap> matchPath(const QString &pattern, const QString &path)

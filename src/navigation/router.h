@@ -3,11 +3,21 @@
 #include "app_export.h"
 #include "route_table.h"
 
-class BackGuard;
-
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+// What a page puts in the way of going back. The router knows guards only by this, so that
+// the guard's QML face can name the router without the two including each other.
+class QB_APP_EXPORT BackHold
+{
+public:
+    virtual bool holding() const = 0;
+    // Told instead of leaving the page.
+    virtual void refuseBack() = 0;
+
+protected:
+    ~BackHold() = default;
+};
 
 // The page stack and the one redirect rule: signed out, only the login page is reachable;
 // signed in, the login page leads home. The shell mirrors the stack in a StackView.
@@ -43,8 +53,9 @@ public:
     // Leaves the top page, unless a guard of it holds: then the guard hears of it instead.
     Q_INVOKABLE void back();
 
-    void addGuard(BackGuard *guard);
-    void removeGuard(BackGuard *guard);
+    // A guard removes itself before it goes.
+    void addGuard(BackHold *guard);
+    void removeGuard(BackHold *guard);
 
 Q_SIGNALS:
     void signedInChanged();
@@ -60,5 +71,5 @@ private:
     const RouteTable m_table;
     bool m_signedIn;
     QList<RoutePage> m_stack;
-    QList<QPointer<BackGuard>> m_guards; // newest last
+    QList<BackHold *> m_guards; // newest last
 };
