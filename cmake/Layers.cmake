@@ -74,8 +74,10 @@ function(qb_layer_sources name)
   target_sources(${target} PRIVATE ${ARGN})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # What its types are, for the QML modules above that show them; extracted here, in the
-  # layer's folder, where the build attaches the step.
-  qt_extract_metatypes(${target})
+  # layer's folder, where the build attaches the step. The Win32 pieces build without Qt.
+  if(TARGET Qt6::Core)
+    qt_extract_metatypes(${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY QB_LAYER_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(RELATIVE_PATH folder ${QB_SRC_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

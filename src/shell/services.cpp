@@ -21,7 +21,7 @@
 #include <QTimer>
 
 namespace {
-constexpr char engineProperty[] = "qbProviders";
+constexpr char engineProperty[] = "qbServices";
 constexpr int pastSessionsTake = 100;
 
 // A plain function, not a capturing lambda, so that nothing of the caller's lives in the

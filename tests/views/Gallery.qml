@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher.L10n
 import QuillBay.Teacher.ResultKit
+import QuillBay.Teacher.Shell
 import QuillBay.Teacher.Ui
 
 // Every shared component in its main states, for looking at: `look` picks the desk or the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
 import QuillBay.Teacher.Store
 import QuillBay.Teacher.Ui
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
 import QuillBay.Teacher.Home
 import QuillBay.Teacher.L10n
 import QuillBay.Teacher.Navigation

@@ -1,4 +1,5 @@
 import QtQuick
+import QuillBay.Teacher.ResultKit
 import QuillBay.Teacher.Ui
 
 // What a screen does with a run's results: show the whole leaderboard, save the report.

@@ -141,37 +141,15 @@ Rectangle {
                 readonly property real minimumHeight: 24 + facts.height + spacing + 32
                                                       + (wide ? 420 : 340 + 18 + sideMinimum)
 
-                Flow {
+                ResultFacts {
                     id: facts
                     Layout.fillWidth: true
                     Layout.leftMargin: 32
                     Layout.rightMargin: 32
                     Layout.topMargin: 24
-                    spacing: 10
-                    Pill {
-                        visible: scroller.shown.session.hasStartedAt
-                        icon: "calendar_today"
-                        text: visible ? Format.dateTime(scroller.shown.session.startedAt) : ""
-                    }
-                    Pill {
-                        icon: "group"
-                        text: L10n.joinedOf(scroller.shown.session.joined, scroller.shown.session.invited)
-                    }
-                    Pill {
-                        visible: scroller.shown.session.hasAveragePercent
-                        icon: "insights"
-                        text: visible ? L10n.averageScore(Format.percent(scroller.shown.session.averagePercent)) : ""
-                    }
-                    Pill {
-                        visible: result.questionCount > 0
-                        icon: "help"
-                        text: L10n.questionsCount(result.questionCount)
-                    }
-                    Pill {
-                        objectName: "result.audience"
-                        icon: scroller.shown.session.isWholeCourse ? "group" : "class"
-                        text: result.audience
-                    }
+                    session: scroller.shown.session
+                    questionCount: result.questionCount
+                    audience: result.audience
                 }
 
                 GridLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QuillBay.Teacher.Auth
+import QuillBay.Teacher.Core
 import QuillBay.Teacher.L10n
 import QuillBay.Teacher.Live
 import QuillBay.Teacher.Navigation
