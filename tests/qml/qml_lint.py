@@ -120,6 +120,38 @@ def walls(filename, module):
             yield "wall", f"imports {uri}, which {module['uri']} does not name", line, 1
 
 
+EXPORT = re.compile(r'"(QuillBay\.Teacher\.\w+)/(\w+) [\d.]+"')
+# Where a file names a type: a property's type, an object it makes, an enum or singleton it reads.
+TYPE_USE = re.compile(r"\bproperty\s+(\w+)\s+\w+|^\s*([A-Z]\w*)\s*\{|\b([A-Z]\w*)\.[A-Za-z]", re.MULTILINE)
+
+
+def exported_types(modules):
+    """The C++ types each program module registers, by their QML names."""
+    types = {}
+    for module in modules:
+        for qmltypes in module["output"].glob("*.qmltypes"):
+            for uri, name in EXPORT.findall(qmltypes.read_text()):
+                types[name] = uri
+    return types
+
+
+def unimported(filename, types):
+    """(kind, message, line, column) of each use of a program module's C++ type whose module the
+    file does not import. qmllint 6.4 sees them through the modules the file's own qmldir names;
+    the engine does not, and the page fails to load ("X is not a type")."""
+    text = Path(filename).read_text()
+    imported = set(PROGRAM_MODULE.findall(text))
+    code = re.sub(r"//[^\n]*", "", text)
+    reported = set()
+    for match in TYPE_USE.finditer(code):
+        name = next(group for group in match.groups() if group)
+        uri = types.get(name)
+        if uri and uri not in imported and name not in reported:
+            reported.add(name)
+            line = code.count("\n", 0, match.start()) + 1
+            yield "import", f"uses {name} of {uri} without importing it", line, 1
+
+
 def probe(modules, uri, filename):
     module = next((m for m in modules if m["uri"] == uri), None)
     if not module:
@@ -174,6 +206,7 @@ def main():
     if not files:
         sys.exit(f"no QML file under {sources}")
 
+    types = exported_types(modules)
     seen = set()
     failures, others, suppressed = [], 0, 0
     for result in lint(paths, files, sources, True):
@@ -183,7 +216,8 @@ def main():
         if not module:
             failures.append(f"{Path(filename).relative_to(root)}: belongs to no QML module")
             continue
-        for kind, message, line, column in [*findings(result), *walls(filename, module)]:
+        for kind, message, line, column in [*findings(result), *walls(filename, module),
+                                            *unimported(filename, types)]:
             if kind is None:
                 others += 1
                 continue
