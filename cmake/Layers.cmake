@@ -78,7 +78,6 @@ function(qb_layer_sources name)
   if(TARGET Qt6::Core)
     qt_extract_metatypes(${target})
   endif()
-  set_property(GLOBAL APPEND PROPERTY QB_LAYER_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
 
   file(RELATIVE_PATH folder ${QB_SRC_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   get_target_property(feature ${target}_headers QB_FEATURE)
